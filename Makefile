@@ -1,0 +1,25 @@
+# The two commands of the README. Each installs what is missing, builds, then plays or tests.
+PRESET ?= release
+BUILD  := build/$(PRESET)
+JOBS   ?= $(shell nproc)
+
+.PHONY: setup build play test bench clean
+
+setup:
+	@bash scripts/setup
+
+build: setup
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+
+play: build
+	@$(BUILD)/zarnovik $(ARGS)
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+bench: build
+	@$(BUILD)/zk_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,5 @@
+#include "game/GameTypes.h"
+
+namespace zk {
+void registerGameTypes() {}
+} // namespace zk
