@@ -1,0 +1,663 @@
+#include "platform/core/World.h"
+
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace zk {
+namespace {
+World* currentWorld = nullptr;
+constexpr double kFixedStep = 0.02;
+constexpr int kMaxFixedSteps = 8; // a long frame is dropped rather than spiralling
+constexpr double kClockEpsilon = 1e-7;
+
+std::uint64_t key(Handle h) { return (static_cast<std::uint64_t>(h.index) << 32) | h.generation; }
+} // namespace
+
+World::World() { currentWorld = this; }
+
+World::~World() {
+    clear();
+    templates_.clear();
+    if (currentWorld == this) currentWorld = nullptr;
+}
+
+World* World::current() { return currentWorld; }
+
+// --- objects -----------------------------------------------------------------------------
+
+GameObject& World::makeObject(std::string name, Transform* parent, bool isTemplate) {
+    auto o = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *o;
+    ref.order_ = nextOrder_++;
+    ref.template_ = isTemplate;
+    if (isTemplate)
+        templates_.push_back(std::move(o));
+    else
+        objects_.push_back(std::move(o));
+    if (parent) {
+        ref.transform_->parent_ = parent;
+        parent->children_.push_back(ref.transform_);
+        ref.transform_->markDirty();
+    }
+    return ref;
+}
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+    GameObject& o = makeObject(std::move(name), parent, false);
+    enterScene(o);
+    return o;
+}
+
+GameObject& World::createTemplateObject(std::string name, Transform* parent) {
+    return makeObject(std::move(name), parent, true);
+}
+
+void World::enterScene(GameObject& o) {
+    o.inScene_ = true;
+    tagAdd(o);
+    const Transform* p = o.transform_->parent();
+    o.activeInHierarchy_ = o.activeSelf_ && (p ? p->gameObject().activeInHierarchy_ : true);
+    if (constructionDepth_ > 0)
+        constructed_.push_back(&o);
+    else if (o.activeInHierarchy_)
+        wake(o);
+}
+
+void World::beginConstruction() { ++constructionDepth_; }
+
+void World::endConstruction() {
+    if (--constructionDepth_ > 0) return;
+    std::vector<GameObject*> batch;
+    batch.swap(constructed_);
+    // Creation order is scene order: parents before children.
+    for (GameObject* o : batch)
+        if (o->activeInHierarchy_ && !o->destroyQueued_) wake(*o);
+}
+
+void World::wake(GameObject& o) {
+    o.awakened_ = true;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        if (!o.activeInHierarchy_) return; // an awake switched the object off
+        wakeComponent(*o.components_[i]);
+    }
+}
+
+void World::wakeComponent(Component& c) {
+    if (!c.awakened_) {
+        c.awakened_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) registerBehaviour(*b);
+        guarded(c, "awake", [&] { c.awake(); });
+    }
+    enableComponent(c);
+}
+
+void World::enableComponent(Component& c) {
+    if (c.live_ || !c.enabled_ || !c.awakened_ || c.destroyQueued_) return;
+    GameObject& o = *c.owner_;
+    if (!o.activeInHierarchy_ || o.template_) return;
+    c.live_ = true;
+    guarded(c, "onEnable", [&] { c.onEnable(); });
+}
+
+void World::disableComponent(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    guarded(c, "onDisable", [&] { c.onDisable(); });
+}
+
+void World::refreshActive(GameObject& o, bool parentActive) {
+    const bool now = parentActive && o.activeSelf_;
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = now;
+    if (o.inScene_ && constructionDepth_ == 0) {
+        if (now) {
+            wake(o);
+        } else {
+            for (std::size_t i = 0; i < o.components_.size(); ++i) {
+                Component& c = *o.components_[i];
+                if (auto* b = dynamic_cast<Behaviour*>(&c)) stopSequences(*b);
+                disableComponent(c);
+            }
+        }
+    }
+    // Copy: a callback may re-parent children.
+    const std::vector<Transform*> kids = o.transform_->children_;
+    for (Transform* k : kids) refreshActive(k->gameObject(), o.activeInHierarchy_);
+}
+
+void World::registerBehaviour(Behaviour& b) {
+    b.order_ = b.gameObject().order_;
+    newBehaviours_.push_back(&b);
+    pendingStart_.push_back(&b);
+}
+
+GameObject* World::cloneTree(const GameObject& src, Transform* parent, std::vector<std::pair<Handle, Handle>>& map) {
+    GameObject& dst = makeObject(src.name_, parent, false);
+    dst.tag_ = src.tag_;
+    dst.activeSelf_ = src.activeSelf_;
+    dst.transform_->localPosition_ = src.transform_->localPosition_;
+    dst.transform_->localRotation_ = src.transform_->localRotation_;
+    dst.transform_->localScale_ = src.transform_->localScale_;
+    dst.transform_->markDirty();
+    map.emplace_back(src.handle(), dst.handle());
+    map.emplace_back(src.transform_->handle(), dst.transform_->handle());
+    for (std::size_t i = 1; i < src.components_.size(); ++i) {
+        const Component& sc = *src.components_[i];
+        const TypeInfo& t = sc.type();
+        if (!t.create) continue;
+        auto dc = t.create();
+        dc->owner_ = &dst;
+        dc->enabled_ = sc.enabled_;
+        for (const FieldInfo& f : t.fields)
+            f.type->copy(f.in(dc.get()), f.in(const_cast<Component*>(&sc)));
+        map.emplace_back(sc.handle(), dc->handle());
+        dst.components_.push_back(std::move(dc));
+    }
+    for (const Transform* c : src.transform_->children_) cloneTree(c->gameObject(), dst.transform_, map);
+    return &dst;
+}
+
+namespace {
+void remapValue(void* value, const FieldType& t, const std::unordered_map<std::uint64_t, Handle>& map) {
+    switch (t.kind) {
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef: {
+        auto* r = static_cast<RefBase*>(value);
+        auto it = map.find(key(r->handle()));
+        if (it != map.end()) r->setHandle(it->second);
+        break;
+    }
+    case FieldKind::Array: {
+        const std::size_t n = t.size(value);
+        for (std::size_t i = 0; i < n; ++i) remapValue(t.at(value, i), *t.element, map);
+        break;
+    }
+    case FieldKind::Record:
+        for (const FieldInfo& f : t.record().fields) remapValue(f.in(value), *f.type, map);
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+GameObject* World::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+    std::vector<std::pair<Handle, Handle>> pairs;
+    GameObject* root = cloneTree(original, parent, pairs);
+    root->name_ = original.name_ + "(Clone)";
+    root->transform_->setPosition(position);
+    root->transform_->setRotation(rotation);
+
+    std::unordered_map<std::uint64_t, Handle> map;
+    map.reserve(pairs.size());
+    for (auto& [from, to] : pairs) map.emplace(key(from), to);
+    std::vector<GameObject*> made;
+    for (auto& [from, to] : pairs)
+        if (auto* o = dynamic_cast<GameObject*>(Object::resolve(to))) made.push_back(o);
+    for (GameObject* o : made)
+        for (std::size_t i = 1; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            for (const FieldInfo& f : c.type().fields) remapValue(f.in(&c), *f.type, map);
+        }
+    for (auto& [from, to] : pairs) {
+        auto* dst = dynamic_cast<Component*>(Object::resolve(to));
+        auto* src = dynamic_cast<Component*>(Object::resolve(from));
+        if (dst && src && dst != dst->owner_->transform_) guarded(*dst, "onCloned", [&] { dst->onCloned(*src); });
+    }
+    beginConstruction();
+    for (GameObject* o : made) enterScene(*o);
+    endConstruction();
+    return root;
+}
+
+GameObject* World::instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
+    GameObject* src = t.root.get();
+    if (!src) throw MissingReference("empty template");
+    return instantiate(*src, position, rotation, parent);
+}
+
+GameObject* World::instantiate(const GameObject& original, Transform* parent) {
+    return instantiate(original, original.transform().position(), original.transform().rotation(), parent);
+}
+
+void World::destroy(GameObject& o, float delay) {
+    if (o.template_) return;
+    if (delay > 0) {
+        delayed_.push_back({Ref<GameObject>(&o), static_cast<double>(delay)});
+        return;
+    }
+    if (o.destroyQueued_) return;
+    o.destroyQueued_ = true;
+    destroyQueue_.push_back(&o);
+}
+
+void World::destroy(Component& c) {
+    if (&c == c.owner_->transform_) {
+        destroy(*c.owner_);
+        return;
+    }
+    if (c.destroyQueued_) return;
+    c.destroyQueued_ = true;
+    componentDestroyQueue_.push_back(&c);
+}
+
+void World::destroyNow(GameObject& o) {
+    // Children first, so that a parent's onDestroy still sees none of its children half-gone.
+    const std::vector<Transform*> kids = o.transform_->children_;
+    for (Transform* k : kids) destroyNow(k->gameObject());
+    for (std::size_t i = o.components_.size(); i-- > 0;) {
+        Component& c = *o.components_[i];
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) stopSequences(*b);
+        disableComponent(c);
+        if (c.awakened_ && &c != o.transform_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+        c.destroyQueued_ = true;
+    }
+    o.destroyQueued_ = true;
+    if (o.inScene_) tagRemove(o);
+    o.inScene_ = false;
+}
+
+void World::flushDestroyQueue() {
+    // Delayed destroys that came due this frame join the queue.
+    for (auto& d : delayed_) {
+        if (!d.object) continue;
+        d.remaining -= Time::deltaTime();
+        if (d.remaining <= kClockEpsilon) {
+            destroy(*d.object);
+            d.object.reset();
+        }
+    }
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedDestroy& d) { return !d.object; }),
+                   delayed_.end());
+
+    bool any = false;
+    while (!componentDestroyQueue_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(componentDestroyQueue_);
+        for (Component* c : batch) {
+            GameObject& o = *c->owner_;
+            if (o.destroyQueued_) continue; // goes with its object
+            if (auto* b = dynamic_cast<Behaviour*>(c)) stopSequences(*b);
+            disableComponent(*c);
+            if (c->awakened_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+            auto* b = dynamic_cast<Behaviour*>(c);
+            auto drop = [b](std::vector<Behaviour*>& v) { v.erase(std::remove(v.begin(), v.end(), b), v.end()); };
+            if (b) {
+                drop(behaviours_);
+                drop(newBehaviours_);
+                drop(pendingStart_);
+            }
+            o.components_.erase(std::remove_if(o.components_.begin(), o.components_.end(),
+                                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                                o.components_.end());
+        }
+    }
+    std::vector<GameObject*> doomed;
+    while (!destroyQueue_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(destroyQueue_);
+        for (GameObject* o : batch) {
+            if (!o->inScene_) continue; // already gone with a parent
+            destroyNow(*o);
+            doomed.push_back(o);
+            any = true;
+        }
+    }
+    if (!any) return;
+    for (GameObject* o : doomed)
+        if (Transform* p = o->transform_->parent_) {
+            auto& sib = p->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), o->transform_), sib.end());
+            o->transform_->parent_ = nullptr;
+        }
+    auto dead = [](Behaviour* b) { return b->destroyQueued_; };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+    newBehaviours_.erase(std::remove_if(newBehaviours_.begin(), newBehaviours_.end(), dead), newBehaviours_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& p) { return p->destroyQueued_; }),
+                   objects_.end());
+}
+
+void World::clear() {
+    clearing_ = true;
+    for (WorldSystem* s : systems_) s->onSceneCleared(*this);
+    for (auto& o : objects_) {
+        if (!o->inScene_) continue;
+        if (!o->transform_->parent_ || !o->transform_->parent_->gameObject().inScene_) destroyNow(*o);
+    }
+    for (auto& s : sequences_)
+        if (s.co) s.co.destroy();
+    sequences_.clear();
+    behaviours_.clear();
+    newBehaviours_.clear();
+    pendingStart_.clear();
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    delayed_.clear();
+    constructed_.clear();
+    tags_.clear();
+    // Break parent links first so destruction order does not matter.
+    for (auto& o : objects_) {
+        o->transform_->parent_ = nullptr;
+        o->transform_->children_.clear();
+    }
+    objects_.clear();
+    fixedAccumulator_ = 0;
+    clearing_ = false;
+}
+
+// --- finding -------------------------------------------------------------------------------
+
+GameObject* World::find(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const auto slash = path.find('/');
+    if (slash == std::string_view::npos) {
+        for (const auto& o : objects_)
+            if (o->activeInHierarchy_ && !o->destroyQueued_ && o->name_ == path) return o.get();
+        return nullptr;
+    }
+    GameObject* o = findIncludingInactive(path);
+    return o && o->activeInHierarchy_ ? o : nullptr;
+}
+
+GameObject* World::findIncludingInactive(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (o->transform_->parent_ || o->destroyQueued_ || o->name_ != first) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Transform* t = o->transform_->find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroyQueued_) return o;
+    return nullptr;
+}
+
+void World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroyQueued_) out.push_back(o);
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    findAllWithTag(tag, out);
+    return out;
+}
+
+std::vector<GameObject*> World::roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->transform_->parent_ && !o->destroyQueued_) out.push_back(o.get());
+    return out;
+}
+
+void World::tagAdd(GameObject& o) {
+    auto& v = tags_[o.tag_];
+    // Keep creation order; new objects almost always go at the end.
+    auto pos = std::upper_bound(v.begin(), v.end(), &o,
+                                [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
+    v.insert(pos, &o);
+}
+
+void World::tagRemove(GameObject& o) {
+    auto it = tags_.find(o.tag_);
+    if (it == tags_.end()) return;
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), &o), v.end());
+}
+
+// --- the frame -------------------------------------------------------------------------------
+
+void World::addSystem(WorldSystem* s) {
+    if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
+void World::removeSystem(WorldSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+void World::mergeNewBehaviours() {
+    if (newBehaviours_.empty()) return;
+    auto less = [](const Behaviour* a, const Behaviour* b) {
+        const int oa = a->type().executionOrder, ob = b->type().executionOrder;
+        return oa != ob ? oa < ob : a->order_ < b->order_;
+    };
+    std::sort(newBehaviours_.begin(), newBehaviours_.end(), less);
+    const auto mid = behaviours_.size();
+    behaviours_.insert(behaviours_.end(), newBehaviours_.begin(), newBehaviours_.end());
+    std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid), behaviours_.end(),
+                       less);
+    newBehaviours_.clear();
+}
+
+void World::runStarts() {
+    if (pendingStart_.empty()) return;
+    // A start may enable others; they wait for the next frame, as they would in any engine.
+    std::vector<Behaviour*> batch;
+    batch.swap(pendingStart_);
+    std::vector<Behaviour*> waiting;
+    for (Behaviour* b : batch) {
+        if (b->destroyQueued_) continue;
+        if (!b->live_) {
+            waiting.push_back(b);
+            continue;
+        }
+        b->started_ = true;
+        guarded(*b, "start", [&] { b->start(); });
+    }
+    pendingStart_.insert(pendingStart_.end(), waiting.begin(), waiting.end());
+}
+
+void World::runFixedSteps() {
+    if (Time::deltaTime() <= 0) return;
+    fixedAccumulator_ += Time::deltaTime();
+    int steps = 0;
+    while (fixedAccumulator_ + kClockEpsilon >= kFixedStep && steps < kMaxFixedSteps) {
+        fixedAccumulator_ -= kFixedStep;
+        ++steps;
+        const std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->live_ && b->started_) guarded(*b, "fixedUpdate", [&] { b->fixedUpdate(); });
+        }
+        for (WorldSystem* s : systems_) s->fixedStep(*this, static_cast<float>(kFixedStep));
+    }
+    if (steps == kMaxFixedSteps) fixedAccumulator_ = 0;
+}
+
+void World::update(double unscaledDt, double realDt) {
+    Time::advance(unscaledDt, realDt);
+    mergeNewBehaviours();
+    runStarts();
+    runFixedSteps();
+    const float dt = Time::deltaTime();
+    {
+        const std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->live_ && b->started_) guarded(*b, "update", [&] { b->update(); });
+        }
+    }
+    runSequences();
+    for (WorldSystem* s : systems_) s->afterSequences(*this, dt);
+    for (WorldSystem* s : systems_) s->animate(*this, dt);
+    {
+        const std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->live_ && b->started_) guarded(*b, "lateUpdate", [&] { b->lateUpdate(); });
+        }
+    }
+}
+
+void World::endFrame() {
+    flushDestroyQueue();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endOfFrame(*this);
+}
+
+// --- sequences -------------------------------------------------------------------------------
+
+namespace {
+// Coroutines on the call stack right now; stopping one of them must wait until it suspends.
+struct Running {
+    Sequence::CoHandle co;
+    Handle owner;
+};
+std::vector<Running> runningStack;
+std::vector<Sequence::CoHandle> stopWhenSuspended;
+
+bool onStack(Sequence::CoHandle co) {
+    for (const auto& e : runningStack)
+        if (e.co == co) return true;
+    return false;
+}
+
+bool stopRequested(Sequence::CoHandle co) {
+    auto it = std::find(stopWhenSuspended.begin(), stopWhenSuspended.end(), co);
+    if (it == stopWhenSuspended.end()) return false;
+    stopWhenSuspended.erase(it);
+    return true;
+}
+
+bool ready(const WaitCondition& w) {
+    if (Time::frameCount() <= w.frame) return false;
+    switch (w.kind) {
+    case WaitCondition::Kind::None:
+    case WaitCondition::Kind::NextFrame: return true;
+    case WaitCondition::Kind::Scaled: return Time::timeAsDouble() + kClockEpsilon >= w.until;
+    case WaitCondition::Kind::Realtime: return Time::realtimeAsDouble() + kClockEpsilon >= w.until;
+    case WaitCondition::Kind::Until: return w.predicate && w.predicate();
+    }
+    return true;
+}
+} // namespace
+
+SequenceId World::startSequence(Behaviour& owner, Sequence s) {
+    Sequence::CoHandle co = s.release();
+    if (!co) return {};
+    if (!owner.gameObject().activeInHierarchy() || owner.destroyQueued_) {
+        Log::warn("{} on '{}' cannot start a sequence while its object is inactive", owner.type().name,
+                  owner.gameObject().path());
+        co.destroy();
+        return {};
+    }
+    const SequenceId id{nextSequenceId_++};
+    runningStack.push_back({co, owner.handle()});
+    co.resume();
+    runningStack.pop_back();
+    const bool stopped = stopRequested(co);
+    if (co.done() || stopped) {
+        if (co.promise().error) {
+            try {
+                std::rethrow_exception(co.promise().error);
+            } catch (const MissingReference&) {
+                reportMissing(owner, "sequence");
+            } catch (const std::exception& e) {
+                reportFailure(owner, "sequence", e.what());
+            }
+        }
+        co.destroy();
+        return id;
+    }
+    sequences_.push_back({owner.handle(), co, id.value});
+    return id;
+}
+
+void World::runSequences() {
+    const std::size_t n = sequences_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Sequence::CoHandle co = sequences_[i].co;
+        if (!co) continue;
+        auto* owner = static_cast<Behaviour*>(Object::resolve(sequences_[i].owner));
+        if (!owner || !owner->gameObject().activeInHierarchy()) {
+            co.destroy();
+            sequences_[i].co = {};
+            continue;
+        }
+        if (!ready(co.promise().wait)) continue;
+        runningStack.push_back({co, sequences_[i].owner});
+        co.resume(); // may start more sequences: sequences_ can grow (and move) here
+        runningStack.pop_back();
+        const bool stopped = stopRequested(co);
+        if (co.done() || stopped) {
+            if (co.promise().error) {
+                try {
+                    std::rethrow_exception(co.promise().error);
+                } catch (const MissingReference&) {
+                    reportMissing(*owner, "sequence");
+                } catch (const std::exception& e) {
+                    reportFailure(*owner, "sequence", e.what());
+                }
+            }
+            co.destroy();
+            sequences_[i].co = {};
+        }
+    }
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const RunningSequence& r) { return !r.co; }),
+                     sequences_.end());
+}
+
+void World::stopSequences(const Behaviour& owner) {
+    const Handle h = owner.handle();
+    for (auto& r : sequences_) {
+        if (!r.co || !(r.owner == h)) continue;
+        if (!onStack(r.co)) r.co.destroy();
+        r.co = {};
+    }
+    // Sequences of this owner that are running right now (even in their first run, before they
+    // are listed) end as soon as they suspend.
+    for (const auto& e : runningStack)
+        if (e.owner == h && std::find(stopWhenSuspended.begin(), stopWhenSuspended.end(), e.co) == stopWhenSuspended.end())
+            stopWhenSuspended.push_back(e.co);
+}
+
+bool World::isRunning(SequenceId id) const {
+    for (const auto& r : sequences_)
+        if (r.id == id.value && r.co) return true;
+    return false;
+}
+
+std::size_t World::runningSequences() const {
+    std::size_t n = 0;
+    for (const auto& r : sequences_)
+        if (r.co) ++n;
+    return n;
+}
+
+// --- errors ------------------------------------------------------------------------------------
+
+void World::reportMissing(Component& c, const char* callback) {
+    std::string field = "?";
+    for (const FieldInfo& f : c.type().fields) {
+        const FieldKind k = f.type->kind;
+        if (k != FieldKind::ObjectRef && k != FieldKind::ComponentRef && k != FieldKind::Template) continue;
+        void* v = f.in(&c);
+        const bool empty = k == FieldKind::Template ? !static_cast<Template*>(v)->root : !static_cast<RefBase*>(v)->isValid();
+        if (empty) {
+            field = f.name;
+            break;
+        }
+    }
+    if (!reported_.emplace(key(c.handle()), field).second) return;
+    Log::error("MissingReference: {}.{} on '{}' is not set or was destroyed (in {})", c.type().name, field,
+               c.gameObject().path(), callback);
+}
+
+void World::reportFailure(Component& c, const char* callback, const char* what) {
+    if (!reported_.emplace(key(c.handle()), std::string("!") + callback).second) return;
+    Log::error("{} on '{}' failed in {}: {}", c.type().name, c.gameObject().path(), callback, what);
+}
+
+} // namespace zk

@@ -1,0 +1,176 @@
+#pragma once
+// The World holds the loaded scene's objects and runs the frame. One scene is loaded at a time;
+// class statics survive scene loads, objects do not.
+//
+// One frame, in order: start for newly enabled behaviours -> physics steps (fixed 1/50 s of
+// scaled time, none while the time scale is 0) and their callbacks -> update (scene order, after
+// the execution-order table) -> timed sequences whose wait is over -> tweens -> animators and
+// navigation agents -> lateUpdate -> [render] -> end of frame: delayed destroys that came due,
+// the destroy queue, then a requested scene load.
+//
+// Callbacks may create, instantiate and destroy freely: lists are walked over what existed when
+// the pass began, and destruction waits for the end of the frame.
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/WorldSystem.h"
+
+#include <coroutine>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zk {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world whose frame is running (the latest one created).
+    static World* current();
+
+    // --- objects -----------------------------------------------------------------------
+    // A new active object with a Transform, awake at once (its components get awake as added).
+    GameObject& createObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // An object tree outside the scene, for templates; never receives callbacks.
+    GameObject& createTemplateObject(std::string name, Transform* parent = nullptr);
+    // Deep copy of a template or scene object, named "<name>(Clone)", placed at the world pose
+    // given and awake if active. References inside the copied tree point into the copy.
+    GameObject* instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+    GameObject* instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+
+    // Destroyed at the end of this frame (the rest of the frame still sees it) or after
+    // `delay` seconds of scaled time.
+    void destroy(GameObject& object, float delay = 0);
+    void destroy(Component& component);
+    // Every scene object goes now (onDisable, onDestroy); templates stay.
+    void clear();
+
+    // Batch creation for loaders: objects created between begin and end get no awake until
+    // end, which then wakes the new active ones in creation order, parents before children.
+    void beginConstruction();
+    void endConstruction();
+
+    // --- finding -----------------------------------------------------------------------
+    // Active object by name, or by a path of names from a root ("Canvas/HUD/Kills").
+    GameObject* find(std::string_view nameOrPath) const;
+    // Any object (active or not) by path from a root; for loaders and tools.
+    GameObject* findIncludingInactive(std::string_view path) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    // Fills `out` (cleared first) with the active objects of the tag in creation order. Costs the
+    // number of objects with that tag; allocates nothing once `out` has grown.
+    void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Scene roots in creation order.
+    std::vector<GameObject*> roots() const;
+    std::size_t objectCount() const { return objects_.size(); }
+    template <class T> T* findObjectOfType() const;
+
+    // --- the frame ---------------------------------------------------------------------
+    // Runs a frame up to lateUpdate; endFrame() finishes it. step() does both.
+    void update(double unscaledDt, double realDt);
+    void endFrame();
+    void step(double dt) {
+        update(dt, dt);
+        endFrame();
+    }
+    void addSystem(WorldSystem* s);
+    void removeSystem(WorldSystem* s);
+    const std::vector<WorldSystem*>& systems() const { return systems_; }
+
+    // --- sequences ---------------------------------------------------------------------
+    SequenceId startSequence(Behaviour& owner, Sequence s);
+    void stopSequences(const Behaviour& owner);
+    bool isRunning(SequenceId id) const;
+    std::size_t runningSequences() const;
+
+    // --- callbacks -----------------------------------------------------------------------
+    // Runs a callback of a behaviour with the engine's guard: a MissingReference is logged once
+    // (behaviour, field) and any other exception once (behaviour, callback); the frame goes on.
+    template <class F> void guarded(Component& c, const char* callback, F&& f) {
+        try {
+            f();
+        } catch (const MissingReference&) {
+            reportMissing(c, callback);
+        } catch (const std::exception& e) {
+            reportFailure(c, callback, e.what());
+        }
+    }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Component;
+
+    struct RunningSequence {
+        Handle owner;
+        Sequence::CoHandle co;
+        std::uint64_t id;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double remaining;
+    };
+
+    GameObject& makeObject(std::string name, Transform* parent, bool isTemplate);
+    void enterScene(GameObject& o);
+    void refreshActive(GameObject& o, bool parentActive);
+    void wake(GameObject& o);
+    void wakeComponent(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void registerBehaviour(Behaviour& b);
+    void mergeNewBehaviours();
+    void runStarts();
+    void runFixedSteps();
+    void runSequences();
+    bool resumeSequence(RunningSequence& r);
+    void flushDestroyQueue();
+    void destroyNow(GameObject& o);
+    void tagAdd(GameObject& o);
+    void tagRemove(GameObject& o);
+    GameObject* cloneTree(const GameObject& src, Transform* parent, std::vector<std::pair<Handle, Handle>>& map);
+    void reportMissing(Component& c, const char* callback);
+    void reportFailure(Component& c, const char* callback, const char* what);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;   // scene objects, creation order
+    std::vector<std::unique_ptr<GameObject>> templates_; // template trees, kept across clears
+    std::vector<Behaviour*> behaviours_;                 // update list, sorted by (order, creation)
+    std::vector<Behaviour*> newBehaviours_;              // joins the list at the next frame
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayed_;
+    std::vector<RunningSequence> sequences_;
+    std::vector<WorldSystem*> systems_;
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
+    std::set<std::pair<std::uint64_t, std::string>> reported_;
+    std::uint64_t nextOrder_ = 1;
+    std::uint64_t nextSequenceId_ = 1;
+    double fixedAccumulator_ = 0;
+    int constructionDepth_ = 0;
+    std::vector<GameObject*> constructed_;
+    bool clearing_ = false;
+};
+
+template <class T> T* World::findObjectOfType() const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && !o->isDestroyQueued())
+            if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+} // namespace zk

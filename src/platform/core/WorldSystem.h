@@ -1,0 +1,25 @@
+#pragma once
+// A subsystem the World drives once a frame at fixed points (physics, tweens, animators,
+// navigation, scene loading). Systems are owned by whoever adds them and must outlive their
+// registration; they run in the order they were added.
+namespace zk {
+
+class World;
+class GameObject;
+
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    // One fixed step of scaled time (1/50 s), then its trigger and collision callbacks.
+    virtual void fixedStep(World& world, float dt) { (void)world, (void)dt; }
+    // After the timed sequences: tweens.
+    virtual void afterSequences(World& world, float dt) { (void)world, (void)dt; }
+    // Before lateUpdate: animators and navigation agents.
+    virtual void animate(World& world, float dt) { (void)world, (void)dt; }
+    // After the destroy queue is flushed; a pending scene load happens here.
+    virtual void endOfFrame(World& world) { (void)world; }
+    // Every scene object is about to go (scene replacement or world teardown).
+    virtual void onSceneCleared(World& world) { (void)world; }
+};
+
+} // namespace zk

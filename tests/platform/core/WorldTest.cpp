@@ -1,0 +1,202 @@
+#include "platform/core/Time.h"
+#include "support/Recorder.h"
+
+#include <gtest/gtest.h>
+
+namespace zk {
+using test::journal;
+using test::Recorder;
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::reset();
+        journal().clear();
+    }
+    Recorder& recorder(GameObject& o, const char* label) {
+        auto* r = o.addComponent<Recorder>();
+        r->label = label;
+        return *r;
+    }
+    World world;
+};
+
+TEST_F(WorldTest, LifecycleOrder) {
+    GameObject& parent = world.createObject("parent");
+    GameObject& child = world.createObject("child", &parent.transform());
+    // Labels are set after awake and onEnable ran, so those two carry the default label.
+    recorder(parent, "p");
+    Recorder& c = recorder(child, "c");
+    EXPECT_EQ(journal(), (std::vector<std::string>{"r.awake", "r.onEnable", "r.awake", "r.onEnable"}));
+    journal().clear();
+
+    world.step(0.02);
+    world.step(0.02);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"p.start", "c.start", "p.update", "c.update", "p.lateUpdate",
+                                                   "c.lateUpdate", "p.update", "c.update", "p.lateUpdate",
+                                                   "c.lateUpdate"}));
+
+    journal().clear();
+    c.setEnabled(false);
+    world.step(0.02);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"c.onDisable", "p.update", "p.lateUpdate"}));
+
+    journal().clear();
+    c.setEnabled(true);
+    parent.setActive(false); // the child goes quiet with its parent
+    world.step(0.02);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"c.onEnable", "p.onDisable", "c.onDisable"}));
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+}
+
+TEST_F(WorldTest, AwakeWaitsForActivationAndStartForEnabling) {
+    GameObject& o = world.createObject("o");
+    o.setActive(false);
+    Recorder& r = recorder(o, "x");
+    r.setEnabled(false);
+    world.step(0.02);
+    EXPECT_TRUE(journal().empty());
+    o.setActive(true); // awake even though the behaviour is disabled
+    world.step(0.02);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"x.awake"}));
+    r.setEnabled(true);
+    world.step(0.02);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"x.awake", "x.onEnable", "x.start", "x.update", "x.lateUpdate"}));
+}
+
+TEST_F(WorldTest, DestroyAtEndOfFrame) {
+    GameObject& o = world.createObject("doomed");
+    GameObject& kid = world.createObject("kid", &o.transform());
+    Recorder& r = recorder(o, "d");
+    Ref<GameObject> ref(&o), kidRef(&kid);
+    Ref<Recorder> rr(&r);
+    world.step(0.02);
+
+    world.destroy(o);
+    EXPECT_TRUE(ref) << "the rest of the frame still sees it";
+    EXPECT_EQ(world.find("doomed"), nullptr) << "but finding skips it";
+    world.endFrame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(kidRef) << "children go with their parent";
+    EXPECT_FALSE(rr);
+    EXPECT_EQ(journal().back(), "d.onDestroy");
+    EXPECT_THROW((void)rr->hits, MissingReference);
+}
+
+TEST_F(WorldTest, DelayedDestroyCountsScaledTime) {
+    GameObject& o = world.createObject("later");
+    Ref<GameObject> ref(&o);
+    world.destroy(o, 0.1f);
+    Time::setTimeScale(0);
+    for (int i = 0; i < 20; ++i) world.step(0.05);
+    EXPECT_TRUE(ref) << "held while the game is frozen";
+    Time::setTimeScale(1);
+    world.step(0.05);
+    EXPECT_TRUE(ref);
+    world.step(0.05);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(WorldTest, InstantiateDeepCopiesAndRemapsInnerReferences) {
+    GameObject& tpl = world.createTemplateObject("Enemy");
+    tpl.setTag("Enemy");
+    GameObject& bar = world.createTemplateObject("Healthbar", &tpl.transform());
+    bar.transform().setLocalPosition({0, 2, 0});
+    auto* r = tpl.addComponent<Recorder>();
+    r->label = "tpl";
+    r->target = &bar;
+    r->peer = r;
+    GameObject& outside = world.createObject("outside");
+    auto* o2 = tpl.addComponent<Recorder>();
+    o2->target = &outside;
+    EXPECT_TRUE(journal().empty()) << "templates get no callbacks";
+    EXPECT_EQ(world.findWithTag("Enemy"), nullptr) << "nor are they found";
+
+    GameObject* a = world.instantiate(Template{&tpl}, {10, 0, 5}, quatFromEuler({0, 90, 0}));
+    GameObject* b = world.instantiate(Template{&tpl}, {0, 0, 0}, Quat(1, 0, 0, 0));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->name(), "Enemy(Clone)");
+    EXPECT_EQ(a->transform().child(0)->name(), "Healthbar");
+    EXPECT_NEAR(a->transform().child(0)->position().y, 2.0f, 1e-5f);
+    auto recs = a->getComponents<Recorder>();
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0]->label, "tpl");
+    EXPECT_EQ(recs[0]->target.get(), &a->transform().child(0)->gameObject()) << "inner reference follows the copy";
+    EXPECT_EQ(recs[0]->peer.get(), recs[0]) << "a self reference follows the copy";
+    EXPECT_EQ(recs[1]->target.get(), &outside) << "outer references are kept";
+    EXPECT_NE(b->transform().child(0), a->transform().child(0));
+    EXPECT_NEAR(a->transform().position().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(a->transform().forward().x, 1.0f, 1e-5f);
+    EXPECT_EQ(world.findAllWithTag("Enemy").size(), 2u);
+    EXPECT_EQ(journal().front(), "tpl.awake") << "copies wake as they enter the scene";
+}
+
+TEST_F(WorldTest, TagIndexFollowsActivationAndTagChanges) {
+    GameObject& a = world.createObject("a");
+    GameObject& b = world.createObject("b");
+    GameObject& c = world.createObject("c");
+    a.setTag("Enemy");
+    c.setTag("Enemy");
+    b.setTag("Enemy"); // creation order, not tagging order
+    std::vector<GameObject*> out;
+    world.findAllWithTag("Enemy", out);
+    EXPECT_EQ(out, (std::vector<GameObject*>{&a, &b, &c}));
+    b.setActive(false);
+    c.setTag("Player");
+    world.findAllWithTag("Enemy", out);
+    EXPECT_EQ(out, (std::vector<GameObject*>{&a}));
+    EXPECT_EQ(world.findWithTag("Player"), &c);
+    b.setActive(true);
+    world.destroy(a);
+    world.endFrame();
+    world.findAllWithTag("Enemy", out);
+    EXPECT_EQ(out, (std::vector<GameObject*>{&b}));
+}
+
+TEST_F(WorldTest, FindByNameAndPathSkipsInactive) {
+    GameObject& canvas = world.createObject("Canvas");
+    GameObject& hud = world.createObject("HUD", &canvas.transform());
+    GameObject& kills = world.createObject("Kills", &hud.transform());
+    EXPECT_EQ(world.find("Kills"), &kills);
+    EXPECT_EQ(world.find("Canvas/HUD/Kills"), &kills);
+    hud.setActive(false);
+    EXPECT_EQ(world.find("Kills"), nullptr);
+    EXPECT_EQ(world.find("Canvas/HUD/Kills"), nullptr);
+    EXPECT_EQ(world.findIncludingInactive("Canvas/HUD/Kills"), &kills);
+}
+
+TEST_F(WorldTest, OperationsByNameAndMessages) {
+    GameObject& root = world.createObject("root");
+    GameObject& leaf = world.createObject("leaf", &root.transform());
+    Recorder& top = recorder(root, "top");
+    Recorder& low = recorder(leaf, "low");
+    EXPECT_TRUE(low.invoke("hit"));
+    EXPECT_TRUE(low.invoke("hitBy", 4));
+    EXPECT_TRUE(low.invoke("hitBy", 2.0f)) << "floats are accepted for ints";
+    EXPECT_FALSE(low.invoke("nothing"));
+    EXPECT_EQ(low.hits, 7);
+    EXPECT_TRUE(leaf.sendMessageUpwards("hitBy", 10));
+    EXPECT_EQ(low.hits, 17);
+    EXPECT_EQ(top.hits, 10);
+    LogCapture log;
+    EXPECT_TRUE(low.invoke("hitBy", std::string("x")));
+    EXPECT_EQ(low.hits, 17);
+    EXPECT_TRUE(log.contains("expected int"));
+}
+
+TEST_F(WorldTest, MissingReferenceIsLoggedOnceAndTheFrameGoesOn) {
+    GameObject& o = world.createObject("holder");
+    Recorder& r = recorder(o, "m");
+    Recorder& other = recorder(world.createObject("other"), "o");
+    LogCapture log;
+    world.step(0.02);
+    r.invoke("touchTarget");
+    r.invoke("touchTarget");
+    EXPECT_EQ(log.count("MissingReference: Recorder.target on 'holder'"), 1);
+    world.step(0.02);
+    EXPECT_EQ(journal().back(), "o.lateUpdate") << "the others still run";
+    (void)other;
+}
+
+} // namespace zk
