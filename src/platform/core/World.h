@@ -86,6 +86,12 @@ public:
     void addSystem(WorldSystem* s);
     void removeSystem(WorldSystem* s);
     const std::vector<WorldSystem*>& systems() const { return systems_; }
+    // The added system of that type, or nullptr: how components reach physics, navigation ...
+    template <class S> S* system() const {
+        for (WorldSystem* s : systems_)
+            if (auto* t = dynamic_cast<S*>(s)) return t;
+        return nullptr;
+    }
 
     // --- sequences ---------------------------------------------------------------------
     SequenceId startSequence(Behaviour& owner, Sequence s);
