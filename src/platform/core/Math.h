@@ -20,6 +20,12 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1}; // unit length
+    Vec3 at(float distance) const { return origin + direction * distance; }
+};
+
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;

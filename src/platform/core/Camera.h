@@ -1,0 +1,29 @@
+#pragma once
+// A perspective camera. The main camera is the first active, enabled camera tagged "MainCamera";
+// a disabled camera renders nothing. Screen points are pixels with the origin at the bottom left.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace zk {
+
+template <class T> class TypeBuilder;
+
+class Camera final : public Component {
+    ZK_TYPE(Camera)
+    float fieldOfView = 60;   // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    int depth = 0;            // cameras render in rising depth
+    Color background{0.45f, 0.62f, 0.85f, 1};
+
+    static void describe(TypeBuilder<Camera>& t);
+    static Camera* main();
+
+    Mat4 viewMatrix() const;
+    Mat4 projectionMatrix(float aspect) const;
+    Ray screenPointToRay(const Vec2& pixel) const;
+    // x, y in pixels; z the distance in front of the camera (negative behind it).
+    Vec3 worldToScreenPoint(const Vec3& world) const;
+};
+
+} // namespace zk

@@ -1,0 +1,67 @@
+#pragma once
+// Input state for the frame: keys held, pressed and released this frame, the primary pointer
+// (the mouse on the desktop, the first finger on a phone) and touches, and the platform the game
+// believes it runs on. Back ends (the desktop window, scripted input, tests) queue events
+// between frames; beginFrame() applies them at the start of the next frame, so a press and a
+// release within one frame are both seen.
+#include "platform/core/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace zk {
+
+enum class Key {
+    Unknown, Escape, Return, Space, Backspace, Tab,
+    W, A, S, D, Q, E, F, R, G, M, P,
+    Up, Down, Left, Right,
+    LeftShift, LeftControl,
+    F1, F2, F3, F11,
+    Count
+};
+// Names as written in scripts and settings: "escape", "return", "w", "up", "f3" ...
+Key keyFromName(std::string_view name);
+const char* keyName(Key k);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0, 0}; // pixels, origin at the bottom left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Platform { Desktop, Android };
+
+class Input {
+public:
+    static bool getKey(Key k);
+    static bool getKeyDown(Key k);
+    static bool getKeyUp(Key k);
+    // Escape doubles as the phone's back key.
+    static bool backPressed() { return getKeyDown(Key::Escape); }
+
+    // Button 0 is the primary pointer.
+    static bool getMouseButton(int button);
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButtonUp(int button);
+    static Vec2 mousePosition();
+
+    static int touchCount();
+    static const Touch& touch(int index);
+
+    static Platform platform();
+    static void setPlatform(Platform p);
+
+    // --- back ends -----------------------------------------------------------------------
+    static void queueKey(Key k, bool down);
+    static void queuePointer(int button, bool down, Vec2 position);
+    static void queuePointerMove(Vec2 position);
+    static void queueTouch(int fingerId, TouchPhase phase, Vec2 position);
+    // Applies queued events; called by the app at the start of every frame.
+    static void beginFrame();
+    // Forgets everything held and queued (scene tests, focus loss).
+    static void reset();
+};
+
+} // namespace zk
