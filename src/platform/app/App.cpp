@@ -1,0 +1,82 @@
+#include "platform/app/App.h"
+
+#include "platform/app/Engine.h"
+#include "platform/app/Options.h"
+#include "platform/app/Summary.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+
+#include <cstdio>
+
+namespace zk {
+namespace {
+
+int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks) {
+    long long frames = o.frames.value_or(-1);
+    if (!o.frames && !o.seconds) frames = 600; // a headless run always ends
+    long long n = 0;
+    for (;; ++n) {
+        if (frames >= 0 && n >= frames) break;
+        if (o.seconds && Time::unscaledTime() + 1e-9 >= *o.seconds) break;
+        engine.frame(o.dt, o.dt);
+    }
+    Summary s;
+    s.set("frames", static_cast<long long>(Time::frameCount()));
+    s.set("time", static_cast<double>(Time::time()));
+    s.set("unscaledTime", static_cast<double>(Time::unscaledTime()));
+    s.set("timeScale", static_cast<double>(Time::timeScale()));
+    s.set("outcome", std::string("none"));
+    s.set("seed", static_cast<long long>(o.seed));
+    if (hooks.summary) hooks.summary(engine, s);
+    for (const auto& [k, v] : Prefs::all()) s.pref(k, v);
+    s.set("errors", static_cast<long long>(Log::errorCount()));
+    s.set("warnings", static_cast<long long>(Log::warningCount()));
+    std::printf("%s\n", s.toJson().c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int runApp(int argc, char** argv, const GameHooks& hooks) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const Options::Result parsed = Options::parse(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "zarnovik: %s\n(zarnovik --help lists the options)\n", parsed.error.c_str());
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(Options::usage().c_str(), stdout);
+        return 0;
+    }
+    if (!o.logFile.empty() && !Log::openFile(o.logFile)) {
+        std::fprintf(stderr, "zarnovik: cannot open the log file '%s'\n", o.logFile.c_str());
+        return 2;
+    }
+    Input::setPlatform(o.platform == "android" ? Platform::Android : Platform::Desktop);
+    Random::seed(o.seed);
+    registerPlatformTypes();
+    if (hooks.registerTypes) hooks.registerTypes();
+
+    if (o.dataDir.empty())
+        Prefs::openDefault();
+    else
+        Prefs::open(o.dataDir);
+
+    int rc = 0;
+    {
+        Engine engine(o);
+        if (hooks.start) hooks.start(engine, o);
+        if (!o.headless) Log::warn("the desktop player is not part of this build yet; running headless");
+        rc = runHeadless(engine, o, hooks);
+    }
+    Prefs::close();
+    Log::closeFile();
+    return rc;
+}
+
+} // namespace zk

@@ -1,0 +1,22 @@
+#pragma once
+// The executable's main loop, shared by the game's main(): parses the command line, opens the
+// saved preferences, builds the Engine and runs it headless or in a window.
+#include <functional>
+
+namespace zk {
+
+class Engine;
+class Summary;
+struct Options;
+
+struct GameHooks {
+    std::function<void()> registerTypes;
+    // After the first scene is loaded (e.g. --level/--robot start a mission).
+    std::function<void(Engine&, const Options&)> start;
+    // The game's part of the headless summary (outcome, counters).
+    std::function<void(Engine&, Summary&)> summary;
+};
+
+int runApp(int argc, char** argv, const GameHooks& hooks);
+
+} // namespace zk

@@ -1,0 +1,30 @@
+#include "platform/app/Engine.h"
+
+#include "platform/app/Options.h"
+#include "platform/core/Camera.h"
+#include "platform/input/Input.h"
+
+namespace zk {
+
+void registerPlatformTypes() {
+    TypeRegistry::add(Transform::staticType());
+    TypeRegistry::add(Camera::staticType());
+}
+
+Engine::Engine(const Options& options) {
+    (void)options;
+    for (auto& s : systems_) world_.addSystem(s.get());
+}
+
+Engine::~Engine() {
+    world_.clear();
+    for (auto& s : systems_) world_.removeSystem(s.get());
+}
+
+void Engine::frame(double dt, double realDt) {
+    Input::beginFrame();
+    world_.update(dt, realDt);
+    world_.endFrame();
+}
+
+} // namespace zk

@@ -1,0 +1,33 @@
+#pragma once
+// The running game: the World and the systems it drives (physics, navigation, animation, audio,
+// tweens, UI, scene loading), created together and torn down together. Both front ends, the
+// headless runner and the desktop player, run one Engine; tests may build a World by hand instead.
+#include "platform/core/World.h"
+
+#include <memory>
+#include <vector>
+
+namespace zk {
+
+struct Options;
+
+class Engine {
+public:
+    explicit Engine(const Options& options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    World& world() { return world_; }
+    // One frame of `dt` seconds of unscaled time (`realDt` of wall time).
+    void frame(double dt, double realDt);
+
+private:
+    World world_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+};
+
+// Lists every engine component type with the type registry, once.
+void registerPlatformTypes();
+
+} // namespace zk

@@ -1,0 +1,118 @@
+#include "platform/app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace zk {
+namespace {
+
+template <class T> bool parseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        // from_chars for doubles is in libstdc++ 11+, which we have
+        auto [p, ec] = std::from_chars(s.data(), end, out);
+        return ec == std::errc() && p == end && std::isfinite(out);
+    } else {
+        auto [p, ec] = std::from_chars(s.data(), end, out);
+        return ec == std::errc() && p == end;
+    }
+}
+
+} // namespace
+
+Options::Result Options::parse(const std::vector<std::string>& args) {
+    Result r;
+    Options& o = r.options;
+    auto fail = [&](std::string msg) {
+        r.error = std::move(msg);
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--check-data") {
+            o.checkData = true;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkDataDir = args[++i];
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return fail("--scene needs a scene name or build index");
+        } else if (a == "--level" || a == "--robot") {
+            int n = 0;
+            if (!value(v) || !parseNumber(v, n)) return fail(a + " needs a whole number, got '" + v + "'");
+            (a == "--level" ? o.level : o.robot) = n;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 0) return fail("--frames needs a count of frames, got '" + v + "'");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !parseNumber(v, s) || s < 0) return fail("--seconds needs a number of seconds, got '" + v + "'");
+            o.seconds = s;
+        } else if (a == "--dt") {
+            if (!value(v) || !parseNumber(v, o.dt) || o.dt <= 0 || o.dt > 1)
+                return fail("--dt needs a frame time in seconds between 0 and 1, got '" + v + "'");
+        } else if (a == "--seed") {
+            if (!value(v) || !parseNumber(v, o.seed)) return fail("--seed needs a whole number, got '" + v + "'");
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return fail("--input needs a file");
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return fail("--record needs a file");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return fail("--screenshot needs a file");
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return fail("--data-dir needs a directory");
+        } else if (a == "--log-file") {
+            if (!value(o.logFile)) return fail("--log-file needs a file");
+        } else if (a == "--platform") {
+            if (!value(o.platform) || (o.platform != "desktop" && o.platform != "android"))
+                return fail("--platform is 'desktop' or 'android', got '" + o.platform + "'");
+        } else if (a == "--size") {
+            const auto x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
+                !parseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 16384 ||
+                o.height > 16384)
+                return fail("--size needs WIDTHxHEIGHT in pixels (at least 64x64), got '" + v + "'");
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if ((o.level != 0) != (o.robot != 0)) return fail("--level and --robot go together");
+    if (o.level != 0 && (o.level < 1 || o.robot < 1 || o.robot > 6))
+        return fail("--level is 1 or more and --robot is 1 to 6");
+    return r;
+}
+
+std::string Options::usage() {
+    return R"(usage: zarnovik [options]
+
+  --headless             run without a window (fixed frame time, prints a JSON summary)
+  --scene NAME|INDEX     start in this scene instead of the main menu
+  --level N --robot R    start mission N with robot R, as the level select would
+  --frames N             stop after N frames
+  --seconds S            stop after S seconds of game time (headless) or real time
+  --dt S                 frame time of headless runs (default 0.0166667)
+  --seed N               seed of the game's random numbers (default 1)
+  --input FILE           play a scripted input file (JSON lines)
+  --record FILE          write what the player did as a script
+  --autoplay             let the autopilot play
+  --screenshot FILE      write a PNG of the last frame
+  --data-dir DIR         where saved progress lives (default $XDG_DATA_HOME/zarnovik)
+  --platform P           desktop or android (android: back key and exit dialog)
+  --fullscreen           start full screen (F11 toggles)
+  --size WxH             window size (default 1280x720)
+  --check-data [DIR]     check every scene and template, print every error, exit 2 on any
+  --log-file FILE        also write the log to FILE
+  --help                 this text
+)";
+}
+
+} // namespace zk

@@ -1,0 +1,44 @@
+#pragma once
+// The executable's command line. parse() never exits: it returns the options or the message
+// that names what is wrong, and the caller exits 2 with it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::string scene;       // name or build index; empty: build index 0
+    int level = 0;           // with robot: start a mission as the level select would
+    int robot = 0;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;  // fixed frame time of headless runs
+    std::uint64_t seed = 1;
+    std::string inputFile;
+    std::string recordFile;
+    bool autoplay = false;
+    std::string screenshot;
+    std::string dataDir;     // saved preferences
+    std::string platform = "desktop";
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    bool checkData = false;
+    std::string checkDataDir; // empty: the shipped data
+    std::string logFile;
+
+    struct Result;
+    static Result parse(const std::vector<std::string>& args);
+    static std::string usage();
+};
+
+struct Options::Result {
+    Options options;
+    std::string error; // empty when the command line was good
+    bool ok() const { return error.empty(); }
+};
+
+} // namespace zk

@@ -1,0 +1,24 @@
+#pragma once
+// The one-line JSON summary a headless run prints at its end. The engine fills the common part;
+// the game adds its outcome and counters.
+#include <map>
+#include <string>
+#include <variant>
+
+namespace zk {
+
+class Summary {
+public:
+    using Value = std::variant<bool, long long, double, std::string>;
+    void set(const std::string& key, Value v) { top_[key] = std::move(v); }
+    void counter(const std::string& key, Value v) { counters_[key] = std::move(v); }
+    void pref(const std::string& key, int v) { prefs_[key] = v; }
+    std::string toJson() const;
+
+private:
+    std::map<std::string, Value> top_;
+    std::map<std::string, Value> counters_;
+    std::map<std::string, int> prefs_;
+};
+
+} // namespace zk

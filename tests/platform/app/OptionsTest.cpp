@@ -1,0 +1,81 @@
+#include "platform/app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+namespace zk {
+
+TEST(Options, BadCommandLinesNameTheProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "--frames needs a count of frames"},
+        {{"--frames", "-3"}, "--frames needs a count of frames, got '-3'"},
+        {{"--dt", "abc"}, "--dt needs a frame time in seconds between 0 and 1, got 'abc'"},
+        {{"--dt", "0"}, "--dt needs a frame time"},
+        {{"--dt", "nan"}, "--dt needs a frame time"},
+        {{"--size", "800"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
+        {{"--platform", "ios"}, "--platform is 'desktop' or 'android', got 'ios'"},
+        {{"--level", "3"}, "--level and --robot go together"},
+        {{"--level", "3", "--robot", "7"}, "--robot is 1 to 6"},
+        {{"--seed", "1.5"}, "--seed needs a whole number"},
+        {{"--scene", "--headless"}, "--scene needs a scene name"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Options::parse(c.args);
+        EXPECT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+    }
+}
+
+TEST(Options, GoodCommandLine) {
+    const auto r = Options::parse({"--headless", "--frames", "120", "--dt", "0.05", "--seed", "7", "--size",
+                                   "1920x1080", "--platform", "android", "--level", "5", "--robot", "3",
+                                   "--check-data", "--data-dir", "/tmp/x"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Options& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.frames, 120);
+    EXPECT_DOUBLE_EQ(o.dt, 0.05);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.width, 1920);
+    EXPECT_EQ(o.platform, "android");
+    EXPECT_EQ(o.level, 5);
+    EXPECT_TRUE(o.checkData);
+    EXPECT_EQ(o.checkDataDir, "") << "--check-data takes no option as its directory";
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+}
+
+namespace {
+// Runs the real executable; returns its exit status and standard output.
+std::pair<int, std::string> run(const std::string& args) {
+    const std::string cmd = std::string(ZK_EXE) + " " + args + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p.get())) out += buf.data();
+    const int status = pclose(p.release());
+    return {WEXITSTATUS(status), out};
+}
+} // namespace
+
+TEST(App, HeadlessRunPrintsOneSummaryLineAndBadOptionsExit2) {
+    char dir[] = "/tmp/zk-app-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    auto [rc, out] = run(std::string("--headless --frames 10 --dt 0.05 --data-dir ") + dir);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+    EXPECT_NE(out.find("\"frames\":10"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"timeScale\":1.0"), std::string::npos) << out;
+    EXPECT_EQ(run("--headless --frames x").first, 2);
+    EXPECT_EQ(run("--nonsense").first, 2);
+}
+
+} // namespace zk
