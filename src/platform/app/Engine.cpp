@@ -2,6 +2,7 @@
 
 #include "platform/app/Options.h"
 #include "platform/core/Camera.h"
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/input/Input.h"
 
 namespace zk {
@@ -9,6 +10,7 @@ namespace zk {
 void registerPlatformTypes() {
     TypeRegistry::add(Transform::staticType());
     TypeRegistry::add(Camera::staticType());
+    registerGraphicsTypes();
 }
 
 Engine::Engine(const Options& options) {

@@ -1,0 +1,22 @@
+#include "platform/graphics/LineRenderer.h"
+
+#include "platform/core/TypeBuilder.h"
+
+namespace zk {
+
+ZK_DEFINE_TYPE(LineRenderer, "LineRenderer")
+
+void LineRenderer::describe(TypeBuilder<LineRenderer>& t) {
+    t.field("points", &LineRenderer::points);
+    t.field("width", &LineRenderer::width);
+    t.field("color", &LineRenderer::color);
+    t.field("useWorldSpace", &LineRenderer::useWorldSpace);
+}
+
+void LineRenderer::setPosition(int index, const Vec3& p) {
+    if (index < 0) return;
+    if (static_cast<std::size_t>(index) >= points.size()) points.resize(static_cast<std::size_t>(index) + 1);
+    points[static_cast<std::size_t>(index)] = p;
+}
+
+} // namespace zk

@@ -1,0 +1,28 @@
+#include "platform/graphics/ParticleEffect.h"
+
+#include "platform/core/Time.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace zk {
+
+ZK_DEFINE_TYPE(ParticleEffect, "ParticleEffect")
+
+void ParticleEffect::describe(TypeBuilder<ParticleEffect>& t) {
+    t.field("effect", &ParticleEffect::effect);
+    t.field("playOnAwake", &ParticleEffect::playOnAwake);
+    t.field("loop", &ParticleEffect::loop);
+    t.op("Play", &ParticleEffect::play);
+}
+
+void ParticleEffect::awake() {
+    if (playOnAwake) play();
+}
+
+void ParticleEffect::play() {
+    playing_ = true;
+    startedAt_ = Time::timeAsDouble();
+}
+
+float ParticleEffect::age() const { return static_cast<float>(Time::timeAsDouble() - startedAt_); }
+
+} // namespace zk
