@@ -71,8 +71,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     {
         Engine engine(o);
         if (hooks.start) hooks.start(engine, o);
-        if (!o.headless) Log::warn("the desktop player is not part of this build yet; running headless");
-        rc = runHeadless(engine, o, hooks);
+        if (!o.headless && hooks.runWindowed)
+            rc = hooks.runWindowed(engine, o);
+        else
+            rc = runHeadless(engine, o, hooks);
     }
     Prefs::close();
     Log::closeFile();

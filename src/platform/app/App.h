@@ -15,6 +15,8 @@ struct GameHooks {
     std::function<void(Engine&, const Options&)> start;
     // The game's part of the headless summary (outcome, counters).
     std::function<void(Engine&, Summary&)> summary;
+    // The windowed player; without it every run is headless.
+    std::function<int(Engine&, const Options&)> runWindowed;
 };
 
 int runApp(int argc, char** argv, const GameHooks& hooks);

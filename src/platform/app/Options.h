@@ -29,6 +29,7 @@ struct Options {
     bool checkData = false;
     std::string checkDataDir; // empty: the shipped data
     std::string logFile;
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     struct Result;
     static Result parse(const std::vector<std::string>& args);

@@ -18,6 +18,19 @@ void Camera::describe(TypeBuilder<Camera>& t) {
     t.field("background", &Camera::background);
 }
 
+namespace {
+std::vector<Camera*>& enabledCameras() {
+    static std::vector<Camera*> v;
+    return v;
+}
+} // namespace
+
+const std::vector<Camera*>& Camera::allEnabled() { return enabledCameras(); }
+
+void Camera::onEnable() { enabledCameras().push_back(this); }
+
+void Camera::onDisable() { std::erase(enabledCameras(), this); }
+
 Camera* Camera::main() {
     World* w = World::current();
     if (!w) return nullptr;

@@ -4,6 +4,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include <vector>
+
 namespace zk {
 
 template <class T> class TypeBuilder;
@@ -18,6 +20,10 @@ class Camera final : public Component {
 
     static void describe(TypeBuilder<Camera>& t);
     static Camera* main();
+    // Every enabled camera on an active object, in the order they were enabled.
+    static const std::vector<Camera*>& allEnabled();
+    void onEnable() override;
+    void onDisable() override;
 
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;

@@ -52,8 +52,8 @@ template <class M> FieldType makeFieldType() {
     else if constexpr (std::is_same_v<M, int>) t.kind = FieldKind::Int;
     else if constexpr (std::is_same_v<M, float>) t.kind = FieldKind::Float;
     else if constexpr (std::is_same_v<M, std::string>) t.kind = FieldKind::String;
-    else if constexpr (std::is_same_v<M, Vec2>) t.kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<M, Vec3>) t.kind = FieldKind::Vec3;
+    else if constexpr (std::is_same_v<M, Vec2>) t.kind = FieldKind::Vector2;
+    else if constexpr (std::is_same_v<M, Vec3>) t.kind = FieldKind::Vector3;
     else if constexpr (std::is_same_v<M, Color>) t.kind = FieldKind::Color;
     else if constexpr (std::is_same_v<M, Template>) t.kind = FieldKind::Template;
     else if constexpr (std::is_same_v<M, Sprite>) t.kind = FieldKind::Sprite;

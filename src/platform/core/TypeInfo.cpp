@@ -10,8 +10,8 @@ const char* fieldKindName(FieldKind k) {
     case FieldKind::Int: return "int";
     case FieldKind::Float: return "float";
     case FieldKind::String: return "string";
-    case FieldKind::Vec2: return "vector2";
-    case FieldKind::Vec3: return "vector";
+    case FieldKind::Vector2: return "vector2";
+    case FieldKind::Vector3: return "vector";
     case FieldKind::Color: return "colour";
     case FieldKind::ObjectRef: return "object reference";
     case FieldKind::ComponentRef: return "component reference";

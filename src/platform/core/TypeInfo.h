@@ -18,7 +18,7 @@ struct TypeInfo;
 struct RecordInfo;
 
 enum class FieldKind {
-    Bool, Int, Float, String, Vec2, Vec3, Color,
+    Bool, Int, Float, String, Vector2, Vector3, Color,
     ObjectRef, ComponentRef, Template, Sprite, Material, Sound,
     Record, Array
 };

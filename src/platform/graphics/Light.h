@@ -19,6 +19,8 @@ class Light final : public Component {
     bool shadows = true;
 
     static void describe(TypeBuilder<Light>& t);
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace zk

@@ -1,10 +1,14 @@
 #include "platform/graphics/LineRenderer.h"
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/graphics/RenderList.h"
 
 namespace zk {
 
 ZK_DEFINE_TYPE(LineRenderer, "LineRenderer")
+
+void LineRenderer::onEnable() { RenderList<LineRenderer>::add(this); }
+void LineRenderer::onDisable() { RenderList<LineRenderer>::remove(this); }
 
 void LineRenderer::describe(TypeBuilder<LineRenderer>& t) {
     t.field("points", &LineRenderer::points);

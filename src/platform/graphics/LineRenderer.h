@@ -17,6 +17,8 @@ class LineRenderer final : public Component {
     bool useWorldSpace = true; // false: points are in the object's local space
 
     static void describe(TypeBuilder<LineRenderer>& t);
+    void onEnable() override;
+    void onDisable() override;
     void setPosition(int index, const Vec3& p);
     void setPositionCount(int n) { points.resize(static_cast<std::size_t>(n < 0 ? 0 : n)); }
 };

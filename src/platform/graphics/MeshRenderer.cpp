@@ -1,10 +1,14 @@
 #include "platform/graphics/MeshRenderer.h"
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/graphics/RenderList.h"
 
 namespace zk {
 
 ZK_DEFINE_TYPE(MeshRenderer, "MeshRenderer")
+
+void MeshRenderer::onEnable() { RenderList<MeshRenderer>::add(this); }
+void MeshRenderer::onDisable() { RenderList<MeshRenderer>::remove(this); }
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh);

@@ -23,6 +23,8 @@ class MeshRenderer final : public Component {
     bool castShadows = true;
 
     static void describe(TypeBuilder<MeshRenderer>& t);
+    void onEnable() override;
+    void onDisable() override;
     PrimitiveMesh primitive() const;
 };
 

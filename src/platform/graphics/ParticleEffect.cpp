@@ -2,10 +2,14 @@
 
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/graphics/RenderList.h"
 
 namespace zk {
 
 ZK_DEFINE_TYPE(ParticleEffect, "ParticleEffect")
+
+void ParticleEffect::onEnable() { RenderList<ParticleEffect>::add(this); }
+void ParticleEffect::onDisable() { RenderList<ParticleEffect>::remove(this); }
 
 void ParticleEffect::describe(TypeBuilder<ParticleEffect>& t) {
     t.field("effect", &ParticleEffect::effect);

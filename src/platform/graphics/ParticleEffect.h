@@ -18,6 +18,8 @@ class ParticleEffect final : public Component {
 
     static void describe(TypeBuilder<ParticleEffect>& t);
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void play();
     void stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }

@@ -24,6 +24,7 @@ struct State {
     std::vector<Touch> touches;
     std::vector<Event> queue;
     Platform platform = Platform::Desktop;
+    Vec2 stick{0, 0};
 };
 
 State& state() {
@@ -68,6 +69,9 @@ Vec2 Input::mousePosition() { return state().mouse; }
 
 int Input::touchCount() { return static_cast<int>(state().touches.size()); }
 const Touch& Input::touch(int i) { return state().touches.at(static_cast<std::size_t>(i)); }
+
+Vec2 Input::gamepadStick() { return state().stick; }
+void Input::setGamepadStick(Vec2 v) { state().stick = v; }
 
 Platform Input::platform() { return state().platform; }
 void Input::setPlatform(Platform p) { state().platform = p; }

@@ -50,6 +50,10 @@ public:
     static int touchCount();
     static const Touch& touch(int index);
 
+    // The gamepad's left stick, x right and y up, each in -1..1 (dead zone applied).
+    static Vec2 gamepadStick();
+    static void setGamepadStick(Vec2 v);
+
     static Platform platform();
     static void setPlatform(Platform p);
 

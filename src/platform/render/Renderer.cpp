@@ -1,0 +1,467 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/MaterialLibrary.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEffect.h"
+#include "platform/graphics/PrimitiveGeometry.h"
+#include "platform/graphics/RenderList.h"
+#include "platform/render/Batch2D.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/UiPainter.h"
+
+#include <algorithm>
+#include <array>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_WINDOWS_UTF8
+#include <stb/stb_image_write.h>
+
+namespace zk {
+namespace {
+
+const char* kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+out vec4 vEmission;
+out vec4 vLight;
+void main() {
+    mat4 model = mat4(iM0, iM1, iM2, iM3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(mat3(transpose(inverse(model))) * aNormal);
+    vColor = iColor;
+    vEmission = iEmission;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+})";
+
+const char* kSceneFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in vec4 vEmission;
+in vec4 vLight;
+uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGround;
+uniform vec3 uFog;
+uniform vec3 uCamPos;
+uniform sampler2DShadow uShadow;
+uniform int uShadows;
+out vec4 fragColor;
+float shadowAt() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float lit = 0.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += texture(uShadow, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
+    return lit / 9.0;
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 base = vColor.rgb;
+    vec3 color;
+    if (vEmission.w > 0.5) {
+        color = base;
+    } else {
+        float diffuse = max(dot(n, uSunDir), 0.0) * shadowAt();
+        vec3 sky = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
+        color = base * (sky + uSunColor * diffuse) + vEmission.rgb;
+    }
+    float dist = length(vWorld - uCamPos);
+    float fog = clamp((dist - 120.0) / 380.0, 0.0, 0.85);
+    fragColor = vec4(mix(color, uFog, fog), vColor.a);
+})";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); })";
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+})";
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
+    fragColor = vec4(c, 1.0);
+})";
+
+const char* kFxVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); })";
+const char* kFxFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; })";
+
+struct Instance {
+    float m[16];
+    Color color;
+    Color emission; // a = 1: unlit
+};
+
+struct FxVertex {
+    Vec3 p;
+    Color c;
+};
+
+float hash(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return static_cast<float>(x & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+constexpr int kShadowSize = 2048;
+constexpr int kPrimitives = 6;
+} // namespace
+
+struct Renderer::Impl {
+    GlProgram scene, depth, sky, fx;
+    GlFont font;
+    Batch2D batch;
+    UiPainter ui;
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    std::array<Mesh, kPrimitives> meshes;
+    GLuint instanceVbo = 0;
+    GLuint fxVao = 0, fxVbo = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint emptyVao = 0;
+    std::array<std::vector<Instance>, kPrimitives> instances;
+    std::vector<FxVertex> fxVerts;
+    struct Overlay {
+        std::string text;
+        float x, y, size;
+        Color color;
+    };
+    std::vector<Overlay> overlays;
+
+    void buildMeshes() {
+        glGenBuffers(1, &instanceVbo);
+        for (int i = 0; i < kPrimitives; ++i) {
+            const MeshData data = buildPrimitive(static_cast<PrimitiveMesh>(i));
+            Mesh& m = meshes[static_cast<std::size_t>(i)];
+            glGenVertexArrays(1, &m.vao);
+            glGenBuffers(1, &m.vbo);
+            glGenBuffers(1, &m.ibo);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(),
+                         GL_STATIC_DRAW);
+            m.count = static_cast<GLsizei>(data.indices.size());
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            for (int k = 0; k < 6; ++k) {
+                glEnableVertexAttribArray(static_cast<GLuint>(2 + k));
+                glVertexAttribPointer(static_cast<GLuint>(2 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(static_cast<std::uintptr_t>(k * 16)));
+                glVertexAttribDivisor(static_cast<GLuint>(2 + k), 1);
+            }
+            glBindVertexArray(0);
+        }
+        glGenVertexArrays(1, &fxVao);
+        glGenBuffers(1, &fxVbo);
+        glBindVertexArray(fxVao);
+        glBindBuffer(GL_ARRAY_BUFFER, fxVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(12));
+        glBindVertexArray(0);
+        glGenVertexArrays(1, &emptyVao);
+    }
+
+    void buildShadowMap() {
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void collectInstances() {
+        for (auto& v : instances) v.clear();
+        for (MeshRenderer* r : RenderList<MeshRenderer>::all()) {
+            const MaterialData& mat = MaterialLibrary::material(r->material.name);
+            Instance in;
+            const Mat4& m = r->transform().localToWorld();
+            std::copy(glm::value_ptr(m), glm::value_ptr(m) + 16, in.m);
+            in.color = {mat.color.r * r->color.r, mat.color.g * r->color.g, mat.color.b * r->color.b,
+                        mat.color.a * r->color.a};
+            in.emission = {mat.emission.r, mat.emission.g, mat.emission.b, mat.unlit ? 1.0f : 0.0f};
+            instances[static_cast<std::size_t>(r->primitive())].push_back(in);
+        }
+    }
+
+    void drawInstances(bool opaqueOnly) {
+        (void)opaqueOnly;
+        for (int i = 0; i < kPrimitives; ++i) {
+            auto& list = instances[static_cast<std::size_t>(i)];
+            if (list.empty()) continue;
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
+                         GL_STREAM_DRAW);
+            const Mesh& m = meshes[static_cast<std::size_t>(i)];
+            glBindVertexArray(m.vao);
+            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+        }
+        glBindVertexArray(0);
+    }
+
+    void billboard(const Vec3& p, float size, Color c, const Vec3& right, const Vec3& up) {
+        const Vec3 r = right * size * 0.5f, u = up * size * 0.5f;
+        const Vec3 a = p - r - u, b = p + r - u, cc = p + r + u, d = p - r + u;
+        fxVerts.insert(fxVerts.end(), {{a, c}, {b, c}, {cc, c}, {a, c}, {cc, c}, {d, c}});
+    }
+
+    void collectEffects(const Camera& cam) {
+        fxVerts.clear();
+        const Vec3 right = cam.transform().right(), up = cam.transform().up();
+        for (ParticleEffect* e : RenderList<ParticleEffect>::all()) {
+            if (!e->isPlaying()) continue;
+            const EffectData& d = MaterialLibrary::effect(e->effect);
+            float age = e->age();
+            if (e->loop) age = std::fmod(age, d.lifetime + d.duration);
+            const Vec3 origin = e->transform().position();
+            const auto seed = static_cast<std::uint32_t>(e->handle().index * 7919u);
+            for (int i = 0; i < d.count; ++i) {
+                const auto k = seed + static_cast<std::uint32_t>(i) * 3u;
+                const float born = hash(k) * d.duration;
+                const float t = age - born;
+                if (t < 0 || t > d.lifetime) continue;
+                const float yaw = hash(k + 1) * 2 * kPi;
+                const float pitch = (hash(k + 2) * 2 - 1) * d.spread * kDeg2Rad * 0.5f;
+                const Vec3 dir = e->transform().rotation() *
+                                 Vec3(std::cos(pitch) * std::sin(yaw), std::sin(pitch) * 0.5f + 0.5f, std::cos(pitch) * std::cos(yaw));
+                const Vec3 p = origin + dir * d.speed * t + Vec3(0, 0.5f * d.gravity * t * t, 0);
+                const float f = t / d.lifetime;
+                const Color c{lerp(d.color.r, d.endColor.r, f), lerp(d.color.g, d.endColor.g, f),
+                              lerp(d.color.b, d.endColor.b, f), lerp(d.color.a, d.endColor.a, f)};
+                billboard(p, d.size * (1 + f), c, right, up);
+            }
+        }
+        const Vec3 camPos = cam.transform().position();
+        for (LineRenderer* l : RenderList<LineRenderer>::all()) {
+            for (std::size_t i = 0; i + 1 < l->points.size(); ++i) {
+                Vec3 a = l->points[i], b = l->points[i + 1];
+                if (!l->useWorldSpace) {
+                    a = l->transform().transformPoint(a);
+                    b = l->transform().transformPoint(b);
+                }
+                const Vec3 side = glm::normalize(glm::cross(b - a, camPos - a)) * l->width * 0.5f;
+                if (!std::isfinite(side.x)) continue;
+                const Color c = l->color;
+                fxVerts.insert(fxVerts.end(),
+                               {{a - side, c}, {b - side, c}, {b + side, c}, {a - side, c}, {b + side, c}, {a + side, c}});
+            }
+        }
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::initialise(const std::string& fontPath) {
+    Impl& r = *impl_;
+    if (!r.scene.build(kSceneVertex, kSceneFragment, "scene") || !r.depth.build(kDepthVertex, kDepthFragment, "depth") ||
+        !r.sky.build(kSkyVertex, kSkyFragment, "sky") || !r.fx.build(kFxVertex, kFxFragment, "effects"))
+        return false;
+    if (!r.font.load(fontPath)) Log::warn("texts will not show: no font at '{}'", fontPath);
+    if (!r.batch.initialise(r.font)) return false;
+    r.buildMeshes();
+    r.buildShadowMap();
+    return true;
+}
+
+void Renderer::overlayText(const std::string& text, float x, float y, float size, Color color) {
+    impl_->overlays.push_back({text, x, y, size, color});
+}
+
+void Renderer::render(World& world, int width, int height) {
+    Impl& r = *impl_;
+    // The camera that draws last covers the screen, so only the highest-depth one is drawn.
+    const Camera* cam = nullptr;
+    for (const Camera* c : Camera::allEnabled())
+        if (!cam || c->depth >= cam->depth) cam = c;
+
+    const Light* sun = RenderList<Light>::all().empty() ? nullptr : RenderList<Light>::all().front();
+    const Light fallback;
+    const Light& light = sun ? *sun : fallback;
+
+    glViewport(0, 0, width, height);
+    glClearColor(light.skyHorizon.r, light.skyHorizon.g, light.skyHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam) {
+        const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+        const Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
+        const Vec3 camPos = cam->transform().position();
+        const Vec3 toSun = sun ? -sun->transform().forward() : glm::normalize(Vec3(-0.4f, 0.8f, -0.3f));
+
+        r.collectInstances();
+
+        // Shadow map around where the camera looks.
+        const Vec3 focus = camPos + cam->transform().forward() * 35.0f;
+        const Mat4 lightView = glm::lookAt(focus + toSun * 150.0f, focus, std::fabs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
+        const Mat4 lightProj = glm::ortho(-70.0f, 70.0f, -70.0f, 70.0f, 1.0f, 400.0f);
+        const Mat4 lightViewProj = lightProj * lightView;
+        const bool shadows = light.shadows;
+        if (shadows) {
+            glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
+            glViewport(0, 0, kShadowSize, kShadowSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(2.0f, 4.0f);
+            r.depth.use();
+            glUniformMatrix4fv(r.depth.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            r.drawInstances(true);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+        }
+
+        // Sky.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        r.sky.use();
+        const Mat4 invViewProj = glm::inverse(viewProj);
+        glUniformMatrix4fv(r.sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(invViewProj));
+        glUniform3fv(r.sky.uniform("uTop"), 1, glm::value_ptr(rgb(light.skyTop)));
+        glUniform3fv(r.sky.uniform("uHorizon"), 1, glm::value_ptr(rgb(light.skyHorizon)));
+        glUniform3fv(r.sky.uniform("uGround"), 1, glm::value_ptr(rgb(light.ground)));
+        glBindVertexArray(r.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+
+        // Scene.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        r.scene.use();
+        glUniformMatrix4fv(r.scene.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(r.scene.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform3fv(r.scene.uniform("uSunDir"), 1, glm::value_ptr(toSun));
+        const Vec3 sunColor = rgb(light.color) * light.intensity;
+        glUniform3fv(r.scene.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
+        glUniform3fv(r.scene.uniform("uAmbient"), 1, glm::value_ptr(rgb(light.ambient)));
+        glUniform3fv(r.scene.uniform("uGround"), 1, glm::value_ptr(rgb(light.ground) * 0.8f));
+        glUniform3fv(r.scene.uniform("uFog"), 1, glm::value_ptr(rgb(light.skyHorizon)));
+        glUniform3fv(r.scene.uniform("uCamPos"), 1, glm::value_ptr(camPos));
+        glUniform1i(r.scene.uniform("uShadows"), shadows ? 1 : 0);
+        glUniform1i(r.scene.uniform("uShadow"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, r.shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+        r.drawInstances(false);
+
+        // Particles and lines, blended, depth-tested but not written.
+        r.collectEffects(*cam);
+        if (!r.fxVerts.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            r.fx.use();
+            glUniformMatrix4fv(r.fx.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            glBindVertexArray(r.fxVao);
+            glBindBuffer(GL_ARRAY_BUFFER, r.fxVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.fxVerts.size() * sizeof(FxVertex)), r.fxVerts.data(),
+                         GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.fxVerts.size()));
+            glBindVertexArray(0);
+            glDepthMask(GL_TRUE);
+        }
+    }
+
+    // UI, then overlays.
+    r.batch.begin(width, height);
+    r.ui.paint(world, r.batch, width, height);
+    for (const auto& o : r.overlays) {
+        r.batch.rect(o.x - 4, o.y - o.size, r.font.width(o.text, o.size) + 8, o.size * 1.3f, {0, 0, 0, 0.5f});
+        r.batch.text(o.text, o.x, o.y, o.size, o.color);
+    }
+    r.overlays.clear();
+    r.batch.flush();
+}
+
+bool Renderer::screenshot(const std::string& path, int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    stbi_flip_vertically_on_write(1);
+    const int ok = stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3);
+    if (!ok) Log::error("cannot write the screenshot '{}'", path);
+    return ok != 0;
+}
+
+} // namespace zk

@@ -1,0 +1,35 @@
+#pragma once
+// The OpenGL renderer of the desktop player: the 3D scene from every enabled camera (in rising
+// depth; the main camera and the car camera render, a disabled one does not), with the sun, a
+// shadow map, the sky, particles and lines, then the UI on top. Needs a current GL 3.3 core
+// context; nothing outside src/platform/render includes GL.
+#include "platform/core/Math.h"
+
+#include <memory>
+#include <string>
+
+namespace zk {
+
+class World;
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // False (with a logged reason) when the context lacks what we need.
+    bool initialise(const std::string& fontPath);
+    void render(World& world, int width, int height);
+    // Text drawn over everything (the frame-time read-out), in pixels from the top left.
+    void overlayText(const std::string& text, float x, float y, float size, Color color);
+    // Reads the back buffer into `path` as PNG; false on failure.
+    bool screenshot(const std::string& path, int width, int height);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace zk
