@@ -5,11 +5,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/desktop/GlWindow.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 namespace zk {
@@ -55,31 +55,13 @@ float stickAxis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
 } // namespace
 
 int runDesktop(Engine& engine, const Options& o) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "zarnovik: cannot open a window: %s\n(use --headless to run without one)\n", SDL_GetError());
+    GlWindow win;
+    std::string error;
+    if (!win.open("Zarnovik", o.width, o.height, o.fullscreen, false, error)) {
+        std::fprintf(stderr, "zarnovik: %s\n(use --headless to run without a window)\n", error.c_str());
         return 2;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("Zarnovik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-    if (!window) {
-        std::fprintf(stderr, "zarnovik: cannot open a window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 2;
-    }
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
-    if (!gl) {
-        std::fprintf(stderr, "zarnovik: no OpenGL 3.3 core context: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 2;
-    }
-    SDL_GL_SetSwapInterval(1);
+    SDL_Window* window = win.handle();
     int rc = 0;
     {
         Renderer renderer;
@@ -112,7 +94,7 @@ int runDesktop(Engine& engine, const Options& o) {
                     const bool down = e.type == SDL_KEYDOWN;
                     if (down && k == Key::F11) {
                         fullscreen = !fullscreen;
-                        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        win.setFullscreen(fullscreen);
                     }
                     if (down && k == Key::F3) showFrameTime = !showFrameTime;
                     Input::queueKey(k, down);
@@ -181,15 +163,12 @@ int runDesktop(Engine& engine, const Options& o) {
             ++frames;
             const bool last_frame = (o.frames && frames >= *o.frames) || (o.seconds && Time::unscaledTime() >= *o.seconds);
             if (last_frame && !o.screenshot.empty()) renderer.screenshot(o.screenshot, w, h);
-            SDL_GL_SwapWindow(window);
+            win.swap();
             if (last_frame) quit = true;
         }
         if (pad) SDL_GameControllerClose(pad);
         engine.world().clear(); // before the GL context goes
     }
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return rc;
 }
 

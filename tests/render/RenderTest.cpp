@@ -1,0 +1,78 @@
+// Render tests: a real window and real GL (run under xvfb-run on machines without a screen).
+#include "platform/core/Camera.h"
+#include "platform/core/World.h"
+#include "platform/desktop/GlWindow.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MaterialLibrary.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace zk {
+namespace {
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!window.open("render test", 640, 360, false, true, error)) GTEST_SKIP() << error;
+        ASSERT_TRUE(MaterialLibrary::load(std::string(ZK_TEST_DATA_DIR) + "/render/materials.json"));
+        ASSERT_TRUE(renderer.initialise("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    }
+    Color pixel(int x, int yFromTop) {
+        int w = 0, h = 0;
+        window.drawableSize(w, h);
+        unsigned char p[4] = {};
+        glReadBuffer(GL_BACK);
+        glReadPixels(x, h - 1 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+    void draw() {
+        int w = 0, h = 0;
+        window.drawableSize(w, h);
+        renderer.render(world, w, h);
+    }
+    GlWindow window;
+    Renderer renderer;
+    World world;
+};
+
+TEST_F(RenderTest, ColouredBoxUnderTheMainCameraAndScreenshot) {
+    GameObject& cam = world.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    cam.transform().setPosition({0, 0, -5});
+    world.createObject("Sun").addComponent<Light>()->shadows = false;
+    GameObject& box = world.createObject("Box");
+    auto* mr = box.addComponent<MeshRenderer>();
+    mr->material = {"testRed"};
+    GameObject& side = world.createObject("Side");
+    side.transform().setPosition({2.5f, 0, 0});
+    side.addComponent<MeshRenderer>()->material = {"testBlue"};
+    draw();
+    const Color centre = pixel(320, 180);
+    EXPECT_GT(centre.r, 0.9f);
+    EXPECT_LT(centre.g, 0.1f);
+    EXPECT_LT(centre.b, 0.1f);
+    const Color right = pixel(320 + 150, 180); // +X is to the right
+    EXPECT_GT(right.b, 0.9f);
+    EXPECT_LT(right.r, 0.1f);
+    const Color corner = pixel(5, 5);
+    EXPECT_GT(corner.b, corner.r) << "sky in the corner";
+
+    const std::string shot = testing::TempDir() + "/zk-render-shot.png";
+    std::filesystem::remove(shot);
+    EXPECT_TRUE(renderer.screenshot(shot, 640, 360));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+
+    cam.getComponent<Camera>()->setEnabled(false); // a disabled camera draws nothing
+    draw();
+    const Color empty = pixel(320, 180);
+    EXPECT_LT(empty.r, 0.9f);
+}
+
+} // namespace
+} // namespace zk
