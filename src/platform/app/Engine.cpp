@@ -1,6 +1,8 @@
 #include "platform/app/Engine.h"
 
 #include "platform/app/Options.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/core/Camera.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/input/Input.h"
@@ -11,10 +13,12 @@ void registerPlatformTypes() {
     TypeRegistry::add(Transform::staticType());
     TypeRegistry::add(Camera::staticType());
     registerGraphicsTypes();
+    registerAnimTypes();
 }
 
 Engine::Engine(const Options& options) {
     (void)options;
+    systems_.push_back(std::make_unique<AnimationSystem>());
     for (auto& s : systems_) world_.addSystem(s.get());
 }
 
