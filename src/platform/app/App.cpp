@@ -25,7 +25,7 @@ int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks) {
     }
     Summary s;
     s.set("frames", static_cast<long long>(Time::frameCount()));
-    s.set("time", static_cast<double>(Time::time()));
+    s.set("time", Time::timeAsDouble());
     s.set("unscaledTime", static_cast<double>(Time::unscaledTime()));
     s.set("timeScale", static_cast<double>(Time::timeScale()));
     s.set("outcome", std::string("none"));
