@@ -5,6 +5,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Camera.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/kits/KitTypes.h"
 #include "platform/input/Input.h"
 
 namespace zk {
@@ -14,6 +15,7 @@ void registerPlatformTypes() {
     TypeRegistry::add(Camera::staticType());
     registerGraphicsTypes();
     registerAnimTypes();
+    registerKitTypes();
 }
 
 Engine::Engine(const Options& options) {
