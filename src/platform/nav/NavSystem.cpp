@@ -1,0 +1,396 @@
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshImpl.h"
+
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace zk {
+namespace {
+
+constexpr int kMaxStraightPath = 260; // the crowd's corridors hold at most 256 polygons
+// Closer than this to the end counts as there: the crowd's own slowdown only approaches it.
+constexpr float kArriveEpsilon = 0.05f;
+// Braking plans on this share of the acceleration, leaving room for the crowd's one-frame lag.
+constexpr float kBrakeShare = 0.8f;
+
+const float* fp(const Vec3& v) { return &v.x; }
+Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
+
+Vec3 searchExtents(const NavMeshAgent& a) {
+    const float h = std::max(2.0f, a.radius() * 4);
+    return {h, std::max(4.0f, a.height() * 2), h};
+}
+
+bool completePath(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getLastPoly() == ag.targetRef;
+}
+
+bool pending(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+// Distance along the agent's next corners: exact when they reach the end of its corridor, a
+// lower bound otherwise.
+float cornerDistance(const dtCrowdAgent& ag, bool& reachesEnd) {
+    float d = 0;
+    Vec3 from = vec(ag.npos);
+    for (int i = 0; i < ag.ncorners; ++i) {
+        const Vec3 c = vec(&ag.cornerVerts[i * 3]);
+        d += glm::length(c - from);
+        from = c;
+    }
+    reachesEnd = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
+    return d;
+}
+
+} // namespace
+
+struct NavSystem::Crowd {
+    dtCrowd* crowd = dtAllocCrowd();
+    mutable float straight[kMaxStraightPath * 3];
+    ~Crowd() { dtFreeCrowd(crowd); }
+};
+
+NavSystem::NavSystem(NavSettings settings) : settings_(settings) {}
+
+NavSystem::~NavSystem() {
+    for (NavMeshAgent* a : members_) {
+        a->system_ = nullptr;
+        a->member_ = a->crowdIndex_ = -1;
+    }
+}
+
+void NavSystem::setGeometryCollector(std::function<void(World&, NavGeometry&)> collector) {
+    collector_ = std::move(collector);
+}
+
+bool NavSystem::buildForScene(World& world, const std::string& cacheDir) {
+    NavGeometry geometry;
+    if (collector_) collector_(world, geometry);
+    if (geometry.empty()) {
+        setNavMesh(NavMesh());
+        return false;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    NavMesh mesh = NavMesh::loadOrBuild(geometry, settings_, cacheDir);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (mesh.isValid())
+        Log::info("navmesh: {} tiles, {} polygons {} in {:.1f} ms", mesh.tileCount(), mesh.polygonCount(),
+                  mesh.fromCache() ? "loaded" : "built", ms);
+    const bool ok = mesh.isValid();
+    setNavMesh(std::move(mesh));
+    return ok;
+}
+
+void NavSystem::setNavMesh(NavMesh mesh) {
+    // The old crowd points into the old mesh: it goes first.
+    for (NavMeshAgent* a : members_) a->crowdIndex_ = -1;
+    crowd_.reset();
+    mesh_ = std::move(mesh);
+    rebuildCrowd(capacity_);
+}
+
+void NavSystem::setCapacity(int maxAgents) {
+    maxAgents = std::max(1, maxAgents);
+    if (maxAgents == capacity_) return;
+    if (maxAgents < agentCount()) maxAgents = agentCount();
+    rebuildCrowd(maxAgents);
+}
+
+int NavSystem::agentCount() const {
+    return static_cast<int>(std::count_if(members_.begin(), members_.end(),
+                                          [](const NavMeshAgent* a) { return a->crowdIndex_ >= 0; }));
+}
+
+void NavSystem::setAvoidance(NavAvoidance quality) {
+    avoidance_ = quality;
+    if (!crowd_) return;
+    for (NavMeshAgent* a : members_) pushParams(*a);
+}
+
+// A new crowd of `capacity` slots on the current mesh, holding every member where it stands.
+void NavSystem::rebuildCrowd(int capacity) {
+    struct Carry {
+        NavMeshAgent* agent;
+        Vec3 position;
+        Vec3 velocity;
+    };
+    std::vector<Carry> carried;
+    carried.reserve(members_.size());
+    for (NavMeshAgent* a : members_) {
+        Carry c{a, a->transform().position(), Vec3(0)};
+        if (crowd_ && a->crowdIndex_ >= 0) {
+            const dtCrowdAgent* ag = crowd_->crowd->getAgent(a->crowdIndex_);
+            c.position = vec(ag->npos);
+            c.velocity = vec(ag->vel);
+        }
+        a->crowdIndex_ = -1;
+        carried.push_back(c);
+    }
+    crowd_.reset();
+    capacity_ = capacity;
+    if (!mesh_.isValid()) return;
+
+    auto crowd = std::make_unique<Crowd>();
+    const float maxRadius = std::max(1.0f, settings_.agentRadius * 2);
+    if (!crowd->crowd || !crowd->crowd->init(capacity_, maxRadius, mesh_.impl()->mesh)) {
+        Log::error("navigation: cannot make a crowd of {} agents", capacity_);
+        return;
+    }
+    // Adaptive sampling around each agent's velocity; more rings and depth look further ahead.
+    const unsigned char presets[3][3] = {{5, 1, 1}, {5, 2, 2}, {7, 2, 3}}; // divs, rings, depth
+    for (int i = 0; i < 3; ++i) {
+        dtObstacleAvoidanceParams p = *crowd->crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = presets[i][0];
+        p.adaptiveRings = presets[i][1];
+        p.adaptiveDepth = presets[i][2];
+        crowd->crowd->setObstacleAvoidanceParams(i, &p);
+    }
+    crowd_ = std::move(crowd);
+    for (const Carry& c : carried) {
+        addToCrowd(*c.agent, c.position);
+        if (c.agent->crowdIndex_ < 0) continue;
+        dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(c.agent->crowdIndex_);
+        ag->vel[0] = c.velocity.x, ag->vel[1] = c.velocity.y, ag->vel[2] = c.velocity.z;
+        if (c.agent->hasDestination_ && !c.agent->arrived_) requestDestination(*c.agent, c.agent->destination_);
+    }
+}
+
+void NavSystem::join(NavMeshAgent& a) {
+    if (a.system_ == this) return;
+    a.system_ = this;
+    a.member_ = static_cast<int>(members_.size());
+    a.hasDestination_ = a.arrived_ = false;
+    members_.push_back(&a);
+    if (crowd_) addToCrowd(a, a.transform().position());
+}
+
+void NavSystem::leave(NavMeshAgent& a) {
+    if (a.system_ != this) return;
+    removeFromCrowd(a);
+    const auto i = static_cast<std::size_t>(a.member_);
+    members_[i] = members_.back();
+    members_[i]->member_ = a.member_;
+    members_.pop_back();
+    a.system_ = nullptr;
+    a.member_ = -1;
+    a.hasDestination_ = a.arrived_ = false;
+}
+
+void NavSystem::addToCrowd(NavMeshAgent& a, const Vec3& position) {
+    if (!crowd_) return;
+    if (crowd_->crowd->getAgentCount() <= agentCount()) {
+        // Full: a bigger crowd, which re-adds this agent with the rest.
+        rebuildCrowd(capacity_ * 2);
+        if (a.crowdIndex_ >= 0) return;
+    }
+    Vec3 at = position;
+    mesh_.nearestPoint(position, at, searchExtents(a));
+    a.speedLimit_ = a.stopped_ ? 0 : a.speed_;
+    dtCrowdAgentParams p{};
+    p.radius = a.radius_;
+    p.height = a.height_;
+    p.maxAcceleration = a.acceleration_;
+    p.maxSpeed = a.speedLimit_;
+    p.collisionQueryRange = a.radius_ * 12;
+    p.pathOptimizationRange = a.radius_ * 30;
+    p.separationWeight = 2;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (avoidance_ != NavAvoidance::None) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance_) - 1);
+    }
+    p.userData = &a;
+    a.crowdIndex_ = crowd_->crowd->addAgent(fp(at), &p);
+    a.placedVersion_ = a.transform().version();
+}
+
+void NavSystem::removeFromCrowd(NavMeshAgent& a) {
+    if (crowd_ && a.crowdIndex_ >= 0) crowd_->crowd->removeAgent(a.crowdIndex_);
+    a.crowdIndex_ = -1;
+}
+
+void NavSystem::pushParams(NavMeshAgent& a) {
+    if (!crowd_ || a.crowdIndex_ < 0) return;
+    dtCrowdAgentParams p = crowd_->crowd->getAgent(a.crowdIndex_)->params;
+    p.radius = a.radius_;
+    p.height = a.height_;
+    p.maxAcceleration = a.acceleration_;
+    p.maxSpeed = a.stopped_ ? 0 : std::min(a.speed_, a.speedLimit_ < 0 ? a.speed_ : a.speedLimit_);
+    p.collisionQueryRange = a.radius_ * 12;
+    p.pathOptimizationRange = a.radius_ * 30;
+    p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    if (avoidance_ != NavAvoidance::None) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance_) - 1);
+    }
+    crowd_->crowd->updateAgentParameters(a.crowdIndex_, &p);
+}
+
+bool NavSystem::place(NavMeshAgent& a, const Vec3& position) {
+    if (!crowd_) return false;
+    removeFromCrowd(a);
+    addToCrowd(a, position);
+    return isOnNavMesh(a);
+}
+
+bool NavSystem::requestDestination(NavMeshAgent& a, const Vec3& target) {
+    if (!isOnNavMesh(a)) return false;
+    const dtNavMeshQuery* q = crowd_->crowd->getNavMeshQuery();
+    dtPolyRef ref = 0;
+    float nearest[3];
+    const Vec3 ext = searchExtents(a);
+    if (dtStatusFailed(q->findNearestPoly(fp(target), fp(ext), crowd_->crowd->getFilter(0), &ref, nearest)) || !ref)
+        return false;
+    if (!crowd_->crowd->requestMoveTarget(a.crowdIndex_, ref, nearest)) return false;
+    a.destination_ = vec(nearest);
+    a.hasDestination_ = true;
+    a.arrived_ = false;
+    a.remainingFrame_ = ~std::uint64_t(0);
+    return true;
+}
+
+void NavSystem::resetPath(NavMeshAgent& a) {
+    a.hasDestination_ = a.arrived_ = false;
+    if (crowd_ && a.crowdIndex_ >= 0) crowd_->crowd->resetMoveTarget(a.crowdIndex_);
+}
+
+bool NavSystem::warp(NavMeshAgent& a, const Vec3& position) {
+    a.hasDestination_ = a.arrived_ = false;
+    if (!place(a, position)) return false;
+    const Vec3 at = vec(crowd_->crowd->getAgent(a.crowdIndex_)->npos);
+    a.transform().setPosition(at);
+    a.transform().position(); // clean, so that the next outside move shows in version()
+    a.placedVersion_ = a.transform().version();
+    return true;
+}
+
+bool NavSystem::pathPending(const NavMeshAgent& a) const {
+    if (!crowd_ || a.crowdIndex_ < 0 || !a.hasDestination_) return false;
+    return pending(*crowd_->crowd->getAgent(a.crowdIndex_));
+}
+
+bool NavSystem::isOnNavMesh(const NavMeshAgent& a) const {
+    if (!crowd_ || a.crowdIndex_ < 0) return false;
+    return crowd_->crowd->getAgent(a.crowdIndex_)->state == DT_CROWDAGENT_STATE_WALKING;
+}
+
+Vec3 NavSystem::velocity(const NavMeshAgent& a) const {
+    if (!crowd_ || a.crowdIndex_ < 0) return Vec3(0);
+    return vec(crowd_->crowd->getAgent(a.crowdIndex_)->vel);
+}
+
+float NavSystem::remainingDistance(const NavMeshAgent& a) const {
+    if (!crowd_ || a.crowdIndex_ < 0 || !a.hasDestination_) return NavMeshAgent::kUnknownDistance;
+    const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
+    if (a.arrived_) return glm::length(a.destination_ - vec(ag.npos));
+    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return NavMeshAgent::kUnknownDistance;
+    if (a.remainingFrame_ == frame_) return a.remainingCache_;
+    bool reachesEnd = false;
+    float d = cornerDistance(ag, reachesEnd);
+    if (!reachesEnd) {
+        // The corners stop short of the end: walk the whole corridor.
+        int n = 0;
+        const dtNavMeshQuery* q = crowd_->crowd->getNavMeshQuery();
+        if (dtStatusSucceed(q->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
+                                                ag.corridor.getPathCount(), crowd_->straight, nullptr, nullptr, &n,
+                                                kMaxStraightPath))) {
+            d = 0;
+            for (int i = 1; i < n; ++i) d += glm::length(vec(&crowd_->straight[i * 3]) - vec(&crowd_->straight[(i - 1) * 3]));
+        }
+    }
+    // A corridor that stops short of the goal (a long path still being extended, or an
+    // unreachable goal) leaves at least the straight line from its end.
+    if (ag.corridor.getLastPoly() != ag.targetRef) d += glm::length(a.destination_ - vec(ag.corridor.getTarget()));
+    a.remainingCache_ = d;
+    a.remainingFrame_ = frame_;
+    return d;
+}
+
+void NavSystem::animate(World& world, float dt) {
+    (void)world;
+    ++frame_;
+    if (!crowd_ || dt <= 0) return;
+    dtCrowd& crowd = *crowd_->crowd;
+    // Objects moved by something else since our last write are re-seated where they now are.
+    for (NavMeshAgent* a : members_) {
+        if (a->crowdIndex_ < 0 || a->transform().version() == a->placedVersion_) continue;
+        const bool resume = a->hasDestination_ && !a->arrived_;
+        place(*a, a->transform().position());
+        a->transform().position();
+        a->placedVersion_ = a->transform().version();
+        if (resume) requestDestination(*a, a->destination_);
+    }
+    crowd.update(dt, nullptr);
+    for (NavMeshAgent* a : members_)
+        if (a->crowdIndex_ >= 0) writeBack(*a, dt);
+}
+
+void NavSystem::writeBack(NavMeshAgent& a, float dt) {
+    dtCrowd& crowd = *crowd_->crowd;
+    const dtCrowdAgent& ag = *crowd.getAgent(a.crowdIndex_);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+
+    if (a.hasDestination_ && !a.arrived_ && completePath(ag)) {
+        bool reachesEnd = false;
+        const float left = cornerDistance(ag, reachesEnd);
+        if (reachesEnd && left <= std::max(a.stoppingDistance_, kArriveEpsilon)) {
+            // There: stop asking to move; the crowd brakes at the agent's acceleration.
+            crowd.resetMoveTarget(a.crowdIndex_);
+            a.arrived_ = true;
+            a.speedLimit_ = a.speed_;
+            pushParams(a);
+        } else if (a.autoBraking_) {
+            // Never faster than lets it stop at the stopping distance (the corners' length is a
+            // lower bound of the path left, so this errs on the slow side).
+            const float brake = std::sqrt(2 * kBrakeShare * a.acceleration_ * std::max(0.0f, left - a.stoppingDistance_));
+            const float limit = std::min(a.speed_, std::max(brake, 0.05f * a.speed_));
+            if (std::fabs(limit - a.speedLimit_) > 0.01f * a.speed_ + 1e-4f) {
+                a.speedLimit_ = limit;
+                pushParams(a);
+            }
+        }
+    }
+
+    Transform& t = a.transform();
+    const Vec3 pos = vec(ag.npos);
+    Quat rot = t.rotation();
+    const Vec3 v = vec(ag.vel);
+    const float flatSpeed = std::sqrt(v.x * v.x + v.z * v.z);
+    if (a.updateRotation_ && flatSpeed > 0.05f) {
+        const Vec3 f = rot * Vec3(0, 0, 1);
+        const float current = std::atan2(f.x, f.z) * kRad2Deg;
+        const float wanted = std::atan2(v.x, v.z) * kRad2Deg;
+        const float maxTurn = a.angularSpeed_ * dt;
+        const float turn = std::clamp(deltaAngle(current, wanted), -maxTurn, maxTurn);
+        rot = glm::angleAxis(turn * kDeg2Rad, Vec3(0, 1, 0)) * rot;
+    }
+    t.setPositionAndRotation(pos, rot);
+    t.position(); // clean, so that the next outside move shows in version()
+    a.placedVersion_ = t.version();
+}
+
+void NavSystem::onSceneCleared(World& world) {
+    (void)world;
+    for (NavMeshAgent* a : members_) {
+        a->system_ = nullptr;
+        a->member_ = a->crowdIndex_ = -1;
+        a->hasDestination_ = a->arrived_ = false;
+    }
+    members_.clear();
+    if (crowd_) rebuildCrowd(capacity_);
+}
+
+} // namespace zk

@@ -1,0 +1,89 @@
+#pragma once
+// Navigation for a World: the scene's navigation mesh and the crowd of NavMeshAgents walking it.
+// Add it with world.addSystem(&nav) before the agents are enabled; it must outlive its
+// registration. Each frame, in animate(), it steers every agent (paths, avoidance, braking) and
+// writes their objects' positions and headings.
+//
+// The mesh comes from buildForScene (through the geometry collector, with a disk cache) or
+// setNavMesh; agents enabled before there is a mesh join the crowd when it arrives. Clearing the
+// scene drops every agent; the mesh stays until the next build replaces it.
+#include "platform/core/Math.h"
+#include "platform/core/WorldSystem.h"
+#include "platform/nav/NavGeometry.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavSettings.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+class NavMeshAgent;
+
+// How hard agents try to steer around each other: more samples cost more time a frame.
+enum class NavAvoidance { None, Low, Medium, High };
+
+class NavSystem final : public WorldSystem {
+public:
+    explicit NavSystem(NavSettings settings = {});
+    ~NavSystem() override;
+    NavSystem(const NavSystem&) = delete;
+    NavSystem& operator=(const NavSystem&) = delete;
+
+    const NavSettings& settings() const { return settings_; }
+    void setSettings(const NavSettings& s) { settings_ = s; }
+
+    // Fills the geometry of the static world of a scene (floors, walls, buildings).
+    void setGeometryCollector(std::function<void(World&, NavGeometry&)> collector);
+    // Collects the scene's geometry, loads its mesh from `cacheDir` or builds it (an empty
+    // directory: no cache), and puts every agent on it. False when no mesh came of it.
+    bool buildForScene(World& world, const std::string& cacheDir);
+    void setNavMesh(NavMesh mesh);
+    const NavMesh& navMesh() const { return mesh_; }
+
+    // Crowd slots. The crowd grows (doubling) when full; setting a capacity up front avoids the
+    // regrowth, which costs the agents their paths in progress for a frame.
+    int capacity() const { return capacity_; }
+    void setCapacity(int maxAgents);
+    // Agents in the crowd (enabled agents, once there is a mesh).
+    int agentCount() const;
+    void setAvoidance(NavAvoidance quality);
+    NavAvoidance avoidance() const { return avoidance_; }
+
+    void animate(World& world, float dt) override;
+    void onSceneCleared(World& world) override;
+
+private:
+    friend class NavMeshAgent;
+    struct Crowd;
+
+    void join(NavMeshAgent& a);
+    void leave(NavMeshAgent& a);
+    void addToCrowd(NavMeshAgent& a, const Vec3& position);
+    void removeFromCrowd(NavMeshAgent& a);
+    bool place(NavMeshAgent& a, const Vec3& position); // re-seats the agent there
+    bool requestDestination(NavMeshAgent& a, const Vec3& target);
+    void resetPath(NavMeshAgent& a);
+    bool warp(NavMeshAgent& a, const Vec3& position);
+    void pushParams(NavMeshAgent& a);
+    bool pathPending(const NavMeshAgent& a) const;
+    bool isOnNavMesh(const NavMeshAgent& a) const;
+    float remainingDistance(const NavMeshAgent& a) const;
+    Vec3 velocity(const NavMeshAgent& a) const;
+    void rebuildCrowd(int capacity);
+    void writeBack(NavMeshAgent& a, float dt);
+
+    NavSettings settings_;
+    std::function<void(World&, NavGeometry&)> collector_;
+    NavMesh mesh_;
+    std::unique_ptr<Crowd> crowd_;
+    std::vector<NavMeshAgent*> members_; // every enabled agent, in or waiting for the crowd
+    int capacity_ = 512;
+    NavAvoidance avoidance_ = NavAvoidance::Medium;
+    std::uint64_t frame_ = 0;
+};
+
+} // namespace zk

@@ -1,0 +1,181 @@
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zk {
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+float flatLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+class NavMeshAgentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::reset();
+        world.addSystem(&nav);
+        // The floor and the wall across its middle (x = 0, z from -8 to 8), as a scene would
+        // hand them over from its static colliders.
+        nav.setGeometryCollector([](World&, NavGeometry& g) {
+            g.addPlane(Vec3(0), Vec2(20, 20));
+            g.addBox(Vec3(0, 1.5f, 0), Vec3(0.5f, 1.5f, 8));
+        });
+        ASSERT_TRUE(nav.buildForScene(world, ""));
+    }
+    NavMeshAgent& agentAt(const Vec3& p, const char* name = "walker") {
+        GameObject& o = world.createObject(name);
+        o.transform().setPosition(p);
+        return *o.addComponent<NavMeshAgent>();
+    }
+    // Steps until the agent has come to rest or `seconds` ran out; false on timeout.
+    template <class Each> bool walk(NavMeshAgent& a, float seconds, Each&& each) {
+        int still = 0;
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            world.step(kDt);
+            each();
+            still = flatLength(a.velocity()) < 0.01f ? still + 1 : 0;
+            if (still > 10 && !a.pathPending() && i > 30) return true;
+        }
+        return false;
+    }
+
+    NavSystem nav; // outlives the world, which clears its scene through it
+    World world;
+};
+
+TEST_F(NavMeshAgentTest, CrossesAroundTheWallAndStopsWithinStoppingDistance) {
+    struct Case {
+        float stoppingDistance, speed, acceleration;
+    };
+    // The last one would coast well past the goal if it did not brake in time.
+    const Case cases[] = {{0, 3.5f, 8}, {1.5f, 3.5f, 8}, {0.5f, 10, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stopping " << c.stoppingDistance << " speed " << c.speed);
+        NavMeshAgent& a = agentAt(Vec3(-10, 0, 0));
+        a.setStoppingDistance(c.stoppingDistance);
+        a.setSpeed(c.speed);
+        a.setAcceleration(c.acceleration);
+        ASSERT_TRUE(a.isOnNavMesh());
+        const Vec3 goal(10, 0, 0);
+        ASSERT_TRUE(a.setDestination(goal));
+        EXPECT_EQ(a.remainingDistance(), NavMeshAgent::kUnknownDistance) << "nothing is known before the search";
+
+        float widest = 0;
+        bool throughWall = false;
+        const bool rested = walk(a, 30, [&] {
+            const Vec3 p = a.transform().position();
+            widest = std::max(widest, std::fabs(p.z));
+            throughWall |= std::fabs(p.x) < 0.5f + 0.3f && std::fabs(p.z) < 8;
+        });
+        ASSERT_TRUE(rested);
+        EXPECT_FALSE(throughWall);
+        EXPECT_GT(widest, 8) << "went round the end of the wall";
+        const Vec3 end = a.transform().position();
+        EXPECT_LE(flatLength(end - goal), std::max(c.stoppingDistance, 0.1f));
+        EXPECT_GT(end.x, 5) << "arrived on the far side";
+        EXPECT_LE(a.remainingDistance(), std::max(c.stoppingDistance, 0.1f));
+        EXPECT_TRUE(a.hasPath());
+        world.destroy(a.gameObject());
+        world.step(kDt);
+    }
+    EXPECT_EQ(nav.agentCount(), 0) << "destroyed agents left the crowd";
+}
+
+TEST_F(NavMeshAgentTest, FacesWhereItWalks) {
+    NavMeshAgent& a = agentAt(Vec3(-10, 0, -15));
+    ASSERT_TRUE(a.setDestination(Vec3(10, 0, -15))); // straight along +X, nothing in the way
+    for (int i = 0; i < 120; ++i) world.step(kDt);
+    const Vec3 f = a.transform().forward();
+    EXPECT_GT(f.x, 0.95f) << "turned from +Z to +X, within 90 degrees at 120 degrees a second";
+    EXPECT_NEAR(a.remainingDistance(), 10 - a.transform().position().x, 0.1f);
+}
+
+TEST_F(NavMeshAgentTest, InactiveObjectLeavesTheCrowdAndRejoinsWhereItIs) {
+    NavMeshAgent& a = agentAt(Vec3(-10, 0, -10));
+    NavMeshAgent& b = agentAt(Vec3(-12, 0, -10), "other");
+    EXPECT_EQ(nav.agentCount(), 2);
+    ASSERT_TRUE(a.setDestination(Vec3(10, 0, -10)));
+
+    a.gameObject().setActive(false);
+    EXPECT_EQ(nav.agentCount(), 1);
+    EXPECT_FALSE(a.isOnNavMesh());
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_FALSE(a.setDestination(Vec3(10, 0, -10)));
+    for (int i = 0; i < 30; ++i) world.step(kDt);
+    EXPECT_EQ(a.transform().position(), Vec3(-10, 0, -10)) << "an inactive agent does not move";
+
+    a.transform().setPosition(Vec3(5, 0, 12));
+    a.gameObject().setActive(true);
+    EXPECT_EQ(nav.agentCount(), 2);
+    ASSERT_TRUE(a.isOnNavMesh());
+    world.step(kDt);
+    EXPECT_LT(flatLength(a.transform().position() - Vec3(5, 0, 12)), 0.05f) << "joined where its object now is";
+    EXPECT_FALSE(a.hasPath()) << "the old path went with the old membership";
+
+    b.setEnabled(false);
+    EXPECT_EQ(nav.agentCount(), 1);
+    world.clear();
+    EXPECT_EQ(nav.agentCount(), 0);
+}
+
+TEST_F(NavMeshAgentTest, SpeedChangesTakeEffect) {
+    NavMeshAgent& a = agentAt(Vec3(-18, 0, -15));
+    a.setSpeed(2);
+    ASSERT_TRUE(a.setDestination(Vec3(18, 0, -15)));
+    for (int i = 0; i < 90; ++i) world.step(kDt);
+    EXPECT_NEAR(flatLength(a.velocity()), 2, 0.1f);
+    a.setSpeed(6);
+    for (int i = 0; i < 60; ++i) world.step(kDt);
+    EXPECT_NEAR(flatLength(a.velocity()), 6, 0.1f);
+
+    a.setIsStopped(true);
+    for (int i = 0; i < 60; ++i) world.step(kDt);
+    EXPECT_LT(flatLength(a.velocity()), 0.01f);
+    EXPECT_TRUE(a.hasPath()) << "stopping keeps the path";
+    const float x = a.transform().position().x;
+    a.setIsStopped(false);
+    for (int i = 0; i < 30; ++i) world.step(kDt);
+    EXPECT_GT(a.transform().position().x, x + 1);
+}
+
+TEST_F(NavMeshAgentTest, TransformMovedByOthersIsTheTruth) {
+    NavMeshAgent& a = agentAt(Vec3(-15, 0, -15));
+    const Vec3 goal(15, 0, -15);
+    ASSERT_TRUE(a.setDestination(goal));
+    for (int i = 0; i < 60; ++i) world.step(kDt);
+
+    // A script puts it back near the start: the agent goes on from there, toward the same goal.
+    a.transform().setPosition(Vec3(-15, 0, -12));
+    world.step(kDt);
+    EXPECT_LT(flatLength(a.transform().position() - Vec3(-15, 0, -12)), 0.2f);
+    EXPECT_LT(flatLength(a.destination() - goal), 0.01f);
+    ASSERT_TRUE(walk(a, 20, [] {}));
+    EXPECT_LT(flatLength(a.transform().position() - goal), 0.1f);
+
+    ASSERT_TRUE(a.warp(Vec3(12, 3, 12)));
+    EXPECT_LT(flatLength(a.transform().position() - Vec3(12, 0, 12)), 0.01f);
+    EXPECT_NEAR(a.transform().position().y, 0, 0.25f) << "warped onto the floor";
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_FALSE(a.warp(Vec3(200, 0, 0))) << "nowhere near the mesh";
+}
+
+TEST_F(NavMeshAgentTest, CrowdGrowsPastItsCapacity) {
+    nav.setCapacity(4);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 10; ++i) {
+        agents.push_back(&agentAt(Vec3(-15 + 1.5f * static_cast<float>(i), 0, -15)));
+        ASSERT_TRUE(agents.back()->setDestination(Vec3(-15 + 1.5f * static_cast<float>(i), 0, 15)));
+    }
+    EXPECT_EQ(nav.agentCount(), 10);
+    EXPECT_GE(nav.capacity(), 10);
+    for (int i = 0; i < 60 * 20; ++i) world.step(kDt);
+    for (NavMeshAgent* a : agents) EXPECT_GT(a->transform().position().z, 13);
+}
+
+} // namespace
+} // namespace zk
