@@ -6,6 +6,8 @@
 #include "platform/core/Camera.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/kits/KitTypes.h"
+#include "platform/tween/TweenService.h"
+#include "platform/tween/TweenTypes.h"
 #include "platform/input/Input.h"
 
 namespace zk {
@@ -16,10 +18,12 @@ void registerPlatformTypes() {
     registerGraphicsTypes();
     registerAnimTypes();
     registerKitTypes();
+    registerTweenTypes();
 }
 
 Engine::Engine(const Options& options) {
     (void)options;
+    systems_.push_back(std::make_unique<TweenService>());
     systems_.push_back(std::make_unique<AnimationSystem>());
     for (auto& s : systems_) world_.addSystem(s.get());
 }
