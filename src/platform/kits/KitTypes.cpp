@@ -1,13 +1,19 @@
 #include "platform/kits/KitTypes.h"
 
+#include "platform/kits/AgentPathMover.h"
 #include "platform/kits/MinimapController.h"
 #include "platform/kits/MinimapMarker.h"
+#include "platform/kits/PathContainer.h"
 #include "platform/kits/Radar.h"
+#include "platform/kits/SplinePathMover.h"
 
 namespace zk {
 void registerKitTypes() {
     TypeRegistry::add(MinimapController::staticType());
     TypeRegistry::add(MinimapMarker::staticType());
     TypeRegistry::add(Radar::staticType());
+    TypeRegistry::add(PathContainer::staticType());
+    TypeRegistry::add(AgentPathMover::staticType());
+    TypeRegistry::add(SplinePathMover::staticType());
 }
 } // namespace zk

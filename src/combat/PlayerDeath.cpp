@@ -1,0 +1,38 @@
+#include "combat/PlayerDeath.h"
+
+#include "combat/PlayerHealthSystem.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+
+namespace zk {
+
+ZK_DEFINE_TYPE(PlayerDeath, "PlayerDeath")
+
+void PlayerDeath::describe(TypeBuilder<PlayerDeath>& t) {
+    t.field("dieEffect", &PlayerDeath::dieEffect);
+    t.field("blood", &PlayerDeath::blood);
+    t.field("carPickButton", &PlayerDeath::carPickButton);
+    t.field("isPickedKid", &PlayerDeath::isPickedKid);
+}
+
+void PlayerDeath::start() {
+    isPickedKid = false;
+    gameManager = world().find("GameManager");
+}
+
+void PlayerDeath::update() {
+    if (gameManager->getComponent<PlayerHealthSystem>()->Life > 0) return;
+    Transform& self = transform();
+    const Vec3 at = self.position();
+    const Quat facing = self.rotation();
+    Transform* parent = &gameManager->transform();
+    world().instantiate(dieEffect, at, facing, parent);
+    world().instantiate(blood, at + Vec3(0, 3, 0), facing, parent);
+    world().destroy(gameObject());
+}
+
+void PlayerDeath::onTriggerEnter(Collider& other) { (void)other; }
+
+void PlayerDeath::onTriggerExit(Collider& other) { (void)other; }
+
+} // namespace zk

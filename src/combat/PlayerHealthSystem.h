@@ -1,0 +1,33 @@
+#pragma once
+// The player's one health value, shared by all its forms, and the shared blood level. Sits on
+// the game manager; enemy gunners and crash sensors lower `Life` directly, animals killed raise
+// `bloodLife`. When `Life` runs out it starts the failure sequence once, which ends in the
+// mission controller's lose dialog. A new mission scene brings a new health system at full health.
+#include "platform/core/Behaviour.h"
+
+namespace zk {
+
+class Image;
+template <class T> class TypeBuilder;
+
+class PlayerHealthSystem final : public Behaviour {
+    ZK_TYPE(PlayerHealthSystem)
+    Ref<Image> greenBar;
+    Ref<Image> bloodBar;
+    float Life = 1;
+    bool isDead = false;
+
+    // Outlives scenes; every health system start puts it back to 1. No bounds: it drains below
+    // 0 and kills push it above 1.
+    static inline float bloodLife = 1;
+
+    static void describe(TypeBuilder<PlayerHealthSystem>& t);
+
+    void onEnable() override;
+    void start() override;
+    void update() override;
+
+    Sequence levelFail();
+};
+
+} // namespace zk
