@@ -6,6 +6,8 @@
 #include "platform/core/Camera.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/kits/KitTypes.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/nav/NavTypes.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/input/Input.h"
@@ -19,12 +21,14 @@ void registerPlatformTypes() {
     registerAnimTypes();
     registerKitTypes();
     registerTweenTypes();
+    registerNavTypes();
 }
 
 Engine::Engine(const Options& options) {
     (void)options;
     systems_.push_back(std::make_unique<TweenService>());
     systems_.push_back(std::make_unique<AnimationSystem>());
+    systems_.push_back(std::make_unique<NavSystem>());
     for (auto& s : systems_) world_.addSystem(s.get());
 }
 
