@@ -71,9 +71,32 @@ void World::endConstruction() {
     if (--constructionDepth_ > 0) return;
     std::vector<GameObject*> batch;
     batch.swap(constructed_);
-    // Creation order is scene order: parents before children.
+    // Creation order is scene order: parents before children. Awake also honours execution
+    // order across the batch, so a type that prepares what others gather at their creation (a
+    // controller switching on spawn points before the spawners look for them) can go first:
+    // one pass per order, lowest first, each in creation order. With one order, one pass.
+    std::vector<int> orders;
     for (GameObject* o : batch)
-        if (o->activeInHierarchy_ && !o->destroyQueued_) wake(*o);
+        for (const auto& c : o->components_) orders.push_back(c->type().executionOrder);
+    std::sort(orders.begin(), orders.end());
+    orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+    if (orders.size() <= 1) {
+        for (GameObject* o : batch)
+            if (o->activeInHierarchy_ && !o->destroyQueued_) wake(*o);
+        return;
+    }
+    for (std::size_t pass = 0; pass < orders.size(); ++pass) {
+        const bool last = pass + 1 == orders.size();
+        for (GameObject* o : batch) {
+            if (!o->activeInHierarchy_ || o->destroyQueued_) continue;
+            o->awakened_ = true;
+            // Index loop: an awake may add components; the last pass takes whatever is left.
+            for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+                Component& c = *o->components_[i];
+                if (!c.awakened_ && (last || c.type().executionOrder <= orders[pass])) wakeComponent(c);
+            }
+        }
+    }
 }
 
 void World::wake(GameObject& o) {
