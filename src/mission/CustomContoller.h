@@ -1,0 +1,150 @@
+#pragma once
+// Runs one mission in the mission scene, from the camera object tagged "MainCamera": sets the
+// scene up for the current level and the selected robot at creation, starts play from the
+// briefing's play button, keeps the heads-up display current, checks the level's objective
+// each frame, runs the countdown, and ends in success, failure or time-up, each with its dialog.
+// It owns the pause dialog and the replay / next / home buttons too.
+//
+// Its creation runs before the spawners' (a lower execution order, which awake honours within
+// a scene's construction): the set-up switches on the enemy spawn-point groups that the
+// spawners gather by tag at their own creation.
+//
+// The statics are shared with the rest of the mission and survive scene loads; each mission
+// resets them when its controller is first enabled.
+#include "platform/core/Assets.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace zk {
+
+template <class T> class TypeBuilder;
+
+class CustomContoller : public Behaviour {
+    ZK_TYPE(CustomContoller)
+
+    // Heads-up texts.
+    Ref<GameObject> totalEnemies;
+    Ref<GameObject> EnemiesKilled;
+    Ref<GameObject> timeText;
+    Ref<GameObject> cashText;
+
+    Ref<GameObject> mainCame;
+    Ref<GameObject> gameManager;
+    Ref<GameObject> player;
+    Ref<GameObject> controlls;
+    // Child 1 the kill counter, child 2 the countdown display.
+    Ref<GameObject> healtbar;
+    // Its image, child 0's, child 1's and child 1 of child 0's belong to the minimap.
+    Ref<GameObject> miniMap;
+    Ref<GameObject> Videos;
+    Sprite holster;
+    Sprite pick;
+    std::vector<Sprite> robotFaces;
+    std::vector<Sprite> carFaces;
+    std::vector<Material> SkyBoxes;
+    Ref<GameObject> carCamera;
+    Ref<GameObject> carCanvas;
+    Ref<GameObject> grayGun;
+    Ref<GameObject> yellowGun;
+    Ref<GameObject> redGun;
+    Ref<GameObject> whiteGun;
+    Ref<GameObject> Destination;
+    Vec3 grayRobotCameraPosFire{0, 0, 0};
+    Vec3 yellowRobotCameraPosFire{0, 0, 0};
+    Vec3 redRobotCameraPosFire{0, 0, 0};
+    Vec3 whiteRobotCameraPosFire{0, 0, 0};
+    Vec3 grayRobotCameraRotFire{0, 0, 0};
+    Vec3 yellowRobotCameraRotFire{0, 0, 0};
+    Vec3 redRobotCameraRotFire{0, 0, 0};
+    Vec3 whiteRobotCameraRotFire{0, 0, 0};
+    // Child 0's text receives the failure message.
+    Ref<GameObject> loseDialog;
+    Ref<GameObject> pauseDialog;
+    Ref<GameObject> winDialog;
+    Ref<GameObject> timeDialog;
+    Ref<GameObject> missionDailog;
+    Ref<GameObject> loading;
+    Ref<GameObject> Dailog;
+    Ref<GameObject> infoDailog;
+    std::vector<Ref<GameObject>> spawnPointsPlayer;
+    std::vector<Ref<GameObject>> spawnPointsEnemies;
+    // By robot index minus 1; RobotControlls has a seventh panel for level 1.
+    std::vector<Ref<GameObject>> Robots;
+    std::vector<Ref<GameObject>> Cars;
+    std::vector<Ref<GameObject>> FlyingCars;
+    std::vector<Ref<GameObject>> RobotControlls;
+    std::vector<Ref<GameObject>> level1Video;
+    std::vector<Ref<GameObject>> level2StartVideo;
+
+    static inline bool isGamePaused = false;
+    static inline bool isTimeOver = false;
+    static inline int enemyCounter = 0;
+    static inline int robotActivatorCount = 0;
+    static inline bool isRiflePicked = false;
+    // The time-up advert is shown only while this is set.
+    static inline bool xxx = true;
+
+    // The engine order that puts this controller's creation and frame before the spawners'.
+    static constexpr int kExecutionOrder = -100;
+
+    static void describe(TypeBuilder<CustomContoller>& t);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // Buttons.
+    void Play();
+    void PauseGame();
+    void ResumeGame();
+    void Replay();
+    void NextLevel();
+    void Home();
+
+    // Called by other behaviours of the mission.
+    void LevelFailed(std::string loseStatement);
+    void DisableVehControls(bool a);
+    void LevelSuccess();
+    void TimeOver();
+    Sequence levelComplete();
+    // The level-1 end cutscene, started by the completion sequence.
+    void PlayVideo();
+
+    // Read-only views of the run-time state, for the HUD's neighbours and for tests.
+    float remainingTime() const { return levelTime; }
+    bool countdownRunning() const { return isSceneStarted; }
+    bool completionStarted() const { return IsDone; }
+    const Ref<GameObject>& selectedGun() const { return gun; }
+    Vec3 fireCameraPosition() const { return robotCamFirePos; }
+    Vec3 fireCameraRotation() const { return robotCamFireRot; }
+    Vec3 normalCameraPosition() const { return robotCamNormalPos; }
+    Vec3 normalCameraRotation() const { return robotCamNormalRot; }
+
+private:
+    void setUpLevel();
+    void setMinimapImages(bool on);
+    // Lets the countdown go on after a dialog that stopped it is closed, when the level has one
+    // and play has started.
+    void continueCountdown();
+
+    bool transforerd = false;
+    bool transforerdIntoFlyingCar = false;
+    bool gunPicked = false;
+    Ref<GameObject> gun;
+    Vec3 robotCamNormalPos{0, 0, 0};
+    Vec3 robotCamFirePos{0, 0, 0};
+    Vec3 robotCamNormalRot{0, 0, 0};
+    Vec3 robotCamFireRot{0, 0, 0};
+    bool IsDone = false;
+    bool IsDailogeCame = false;
+    bool IsVideoPlayed = false;
+    bool isSceneStarted = false;
+    float levelTime = 0;
+    // Play has been pressed: the countdown may go on again after a dialog closes.
+    bool isPlaying = false;
+};
+
+} // namespace zk
