@@ -506,6 +506,8 @@ void World::update(double unscaledDt, double realDt) {
     runStarts();
     runFixedSteps();
     const float dt = Time::deltaTime();
+    // Index loop: a click may add a system.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate(*this, dt);
     {
         const std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {

@@ -3,10 +3,10 @@
 // class statics survive scene loads, objects do not.
 //
 // One frame, in order: start for newly enabled behaviours -> physics steps (fixed 1/50 s of
-// scaled time, none while the time scale is 0) and their callbacks -> update (scene order, after
-// the execution-order table) -> timed sequences whose wait is over -> tweens -> animators and
-// navigation agents -> lateUpdate -> [render] -> end of frame: delayed destroys that came due,
-// the destroy queue, then a requested scene load.
+// scaled time, none while the time scale is 0) and their callbacks -> systems' beforeUpdate (UI
+// pointer events) -> update (scene order, after the execution-order table) -> timed sequences
+// whose wait is over -> tweens -> animators and navigation agents -> lateUpdate -> [render] ->
+// end of frame: delayed destroys that came due, the destroy queue, then a requested scene load.
 //
 // Callbacks may create, instantiate and destroy freely: lists are walked over what existed when
 // the pass began, and destruction waits for the end of the frame.

@@ -12,6 +12,9 @@ public:
     virtual ~WorldSystem() = default;
     // One fixed step of scaled time (1/50 s), then its trigger and collision callbacks.
     virtual void fixedStep(World& world, float dt) { (void)world, (void)dt; }
+    // After physics, right before the behaviours' update: UI pointer events, so that a click
+    // reaches the game as an update-time call would.
+    virtual void beforeUpdate(World& world, float dt) { (void)world, (void)dt; }
     // After the timed sequences: tweens.
     virtual void afterSequences(World& world, float dt) { (void)world, (void)dt; }
     // Before lateUpdate: animators and navigation agents.

@@ -1,0 +1,209 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+
+namespace zk {
+namespace {
+template <class T> void addOnce(std::vector<T*>& v, T& x) {
+    if (std::find(v.begin(), v.end(), &x) == v.end()) v.push_back(&x);
+}
+template <class T> void drop(std::vector<T*>& v, T& x) { std::erase(v, &x); }
+
+const Transform& rootOf(const Transform& t) {
+    const Transform* r = &t;
+    while (r->parent()) r = r->parent();
+    return *r;
+}
+
+int depthOf(const Transform* t) {
+    int d = 0;
+    for (; t->parent(); t = t->parent()) ++d;
+    return d;
+}
+
+// Pre-order of the hierarchy: a parent before its children, earlier siblings before later ones.
+bool drawsBefore(const Transform* a, const Transform* b) {
+    int da = depthOf(a), db = depthOf(b);
+    const Transform *x = a, *y = b;
+    for (; da > db; --da) x = x->parent();
+    for (; db > da; --db) y = y->parent();
+    if (x == y) return x == a && a != b; // one is the other's ancestor: the ancestor is first
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    if (!x->parent()) return x->gameObject().creationOrder() < y->gameObject().creationOrder();
+    return x->siblingIndex() < y->siblingIndex();
+}
+
+std::size_t componentIndex(const Component& c) {
+    const auto& list = c.gameObject().components();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c) return i;
+    return list.size();
+}
+
+Selectable* liveSelectableOn(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* s = dynamic_cast<Selectable*>(c.get()))
+            if (s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+} // namespace
+
+UiSystem::UiSystem(World& world) : world_(world) { world_.addSystem(this); }
+
+UiSystem::~UiSystem() { world_.removeSystem(this); }
+
+void UiSystem::add(Canvas& c) { addOnce(canvases_, c); }
+void UiSystem::remove(Canvas& c) { drop(canvases_, c); }
+void UiSystem::add(Graphic& g) { addOnce(graphics_, g); }
+void UiSystem::remove(Graphic& g) { drop(graphics_, g); }
+void UiSystem::add(Selectable& s) { addOnce(selectables_, s); }
+void UiSystem::remove(Selectable& s) {
+    drop(selectables_, s);
+    if (pressed_.get() == &s) pressed_.reset();
+}
+void UiSystem::add(SpriteRenderer& s) { addOnce(sprites_, s); }
+void UiSystem::remove(SpriteRenderer& s) { drop(sprites_, s); }
+
+void UiSystem::onSceneCleared(World&) {
+    canvases_.clear();
+    graphics_.clear();
+    selectables_.clear();
+    sprites_.clear();
+    items_.clear();
+    pressed_.reset();
+}
+
+Selectable* UiSystem::pressed() const { return pressed_.get(); }
+
+void UiSystem::refresh() {
+    std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->gameObject().creationOrder() < b->gameObject().creationOrder();
+    });
+    for (Selectable* s : selectables_)
+        if (Graphic* g = s->targetGraphic.get()) g->setTint(s->currentTint());
+
+    items_.clear();
+    for (Graphic* g : graphics_) {
+        const Transform& root = rootOf(g->transform());
+        int rank = -1;
+        for (std::size_t i = 0; i < canvases_.size(); ++i)
+            if (&canvases_[i]->transform() == &root) rank = static_cast<int>(i);
+        if (rank < 0) continue; // not under a live canvas
+        DrawItem item;
+        item.canvas = canvases_[static_cast<std::size_t>(rank)];
+        item.graphic = g;
+        item.image = dynamic_cast<Image*>(g);
+        item.text = dynamic_cast<Text*>(g);
+        item.rect = g->screenRect();
+        item.color = g->drawColor();
+        item.canvasRank = rank;
+        items_.push_back(item);
+    }
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.canvasRank != b.canvasRank) return a.canvasRank < b.canvasRank;
+        const Transform *ta = &a.graphic->transform(), *tb = &b.graphic->transform();
+        if (ta == tb) return componentIndex(*a.graphic) < componentIndex(*b.graphic);
+        return drawsBefore(ta, tb);
+    });
+}
+
+const std::vector<UiSystem::DrawItem>& UiSystem::drawList() {
+    refresh();
+    return items_;
+}
+
+UiSystem::Hit UiSystem::hitTest(Vec2 pixel) {
+    refresh();
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if (!it->graphic->raycastTarget || !it->rect.contains(pixel)) continue;
+        Hit hit;
+        hit.graphic = it->graphic;
+        for (const Transform* t = &it->graphic->transform(); t && !hit.selectable; t = t->parent())
+            hit.selectable = liveSelectableOn(t->gameObject());
+        return hit;
+    }
+    return {};
+}
+
+void UiSystem::press(Vec2 pixel) {
+    Selectable* s = hitTest(pixel).selectable;
+    if (!s || !s->isInteractable()) return;
+    pressed_ = s;
+    s->pressed_ = true;
+    world_.guarded(*s, "onPointerDown", [&] { s->onPointerDown(pixel); });
+}
+
+void UiSystem::release(Vec2 pixel) {
+    Selectable* s = pressed_.get();
+    pressed_.reset();
+    if (!s) return;
+    s->pressed_ = false;
+    if (hitTest(pixel).selectable == s && s->isInteractable()) world_.guarded(*s, "onClick", [&] { s->onPointerClick(); });
+}
+
+void UiSystem::beforeUpdate(World&, float) {
+    const bool down = Input::getMouseButtonDown(0), up = Input::getMouseButtonUp(0), held = Input::getMouseButton(0);
+    if (!down && !up && !pressed_) return;
+    const Vec2 pixel = Input::mousePosition();
+    if (down && up && held) {
+        // Released, then pressed again, within the frame.
+        release(pixel);
+        press(pixel);
+        return;
+    }
+    if (down) press(pixel);
+    if (Selectable* s = pressed_.get(); s && held && !down && s->isInteractable())
+        world_.guarded(*s, "onDrag", [&] { s->onDrag(pixel); });
+    if (up) release(pixel);
+}
+
+bool UiSystem::click(GameObject& object) {
+    Selectable* s = liveSelectableOn(object);
+    if (!s) {
+        Log::warn("UI click: '{}' has no enabled control", object.path());
+        return false;
+    }
+    if (!s->isInteractable()) {
+        Log::warn("UI click: '{}' is not interactable", object.path());
+        return false;
+    }
+    const Vec2 at = s->screenRect().center();
+    const Hit hit = hitTest(at);
+    if (hit.selectable != s) {
+        if (hit.graphic)
+            Log::warn("UI click: '{}' is covered by '{}'", object.path(), hit.graphic->gameObject().path());
+        else
+            Log::warn("UI click: '{}' is not on a live canvas", object.path());
+        return false;
+    }
+    s->pressed_ = true;
+    world_.guarded(*s, "onPointerDown", [&] { s->onPointerDown(at); });
+    s->pressed_ = false;
+    if (!s->isInteractable()) return false;
+    world_.guarded(*s, "onClick", [&] { s->onPointerClick(); });
+    return true;
+}
+
+bool UiSystem::click(std::string_view nameOrPath) {
+    GameObject* o = world_.find(nameOrPath);
+    if (!o) {
+        Log::warn("UI click: no active object '{}'", nameOrPath);
+        return false;
+    }
+    return click(*o);
+}
+
+} // namespace zk

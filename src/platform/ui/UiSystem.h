@@ -1,0 +1,102 @@
+#pragma once
+// The world's user interface: the live canvases, graphics, controls and sprite renderers (each
+// registers itself from onEnable to onDisable, so nothing scans the scene), the pointer's
+// press, drag and click on controls, and the draw list for the renderer.
+//
+// Order on screen: canvases by sortingOrder (then their roots' creation order), and within a
+// canvas the hierarchy's order: children over their parent, later siblings over earlier ones.
+// The pointer goes to the topmost raycastTarget graphic under it; that graphic hands it to the
+// nearest enabled Selectable on its object or a parent. A graphic blocks whatever is below it,
+// whether or not a control takes the pointer, and a control that is not interactable blocks
+// without acting. Inactive objects and disabled components are neither drawn nor hit.
+//
+// Pointer: primary button of Input, read in beforeUpdate, so a click reaches the game's
+// behaviours before their update, in the same frame. A click is the pointer going down and up
+// on the same control (both may happen within one frame).
+//
+// Lifetime: create it with its world, before the scene's UI objects (it adds itself to the world
+// and removes itself when destroyed); it must not outlive the world.
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/WorldSystem.h"
+#include "platform/ui/Rect.h"
+
+#include <string_view>
+#include <vector>
+
+namespace zk {
+
+class Canvas;
+class Graphic;
+class Image;
+class Selectable;
+class SpriteRenderer;
+class Text;
+
+class UiSystem final : public WorldSystem {
+public:
+    struct DrawItem {
+        Canvas* canvas = nullptr;
+        Graphic* graphic = nullptr;
+        Image* image = nullptr; // one of these two is set
+        Text* text = nullptr;
+        Rect rect;              // pixels
+        Color color;            // the graphic's colour with its control's tint
+        int canvasRank = 0;     // position of the canvas among the live ones, bottom first
+    };
+    struct Hit {
+        Graphic* graphic = nullptr;       // topmost raycast target under the point
+        Selectable* selectable = nullptr; // the enabled control it hands the pointer to
+        explicit operator bool() const { return graphic != nullptr; }
+    };
+
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    void beforeUpdate(World& world, float dt) override;
+    void onSceneCleared(World& world) override;
+
+    Hit hitTest(Vec2 pixel);
+    // For the game's own pointer use (3D buttons): is the pointer on the UI?
+    bool isPointerOverUi(Vec2 pixel) { return bool(hitTest(pixel)); }
+    // Presses and releases the first enabled control on the object at the centre of its rect,
+    // as a pointer would: false (with a warning) when it has none, is not interactable, or
+    // something else is on top there.
+    bool click(GameObject& object);
+    bool click(std::string_view nameOrPath);
+    // The control the pointer is holding down, if any.
+    Selectable* pressed() const;
+
+    // Bottom first. Valid until the next call of drawList or hitTest, or a UI component's
+    // enable or disable.
+    const std::vector<DrawItem>& drawList();
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    const std::vector<SpriteRenderer*>& spriteRenderers() const { return sprites_; }
+
+    // Called by the components from onEnable and onDisable.
+    void add(Canvas& c);
+    void remove(Canvas& c);
+    void add(Graphic& g);
+    void remove(Graphic& g);
+    void add(Selectable& s);
+    void remove(Selectable& s);
+    void add(SpriteRenderer& s);
+    void remove(SpriteRenderer& s);
+
+private:
+    void refresh();
+    void press(Vec2 pixel);
+    void release(Vec2 pixel);
+
+    World& world_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Graphic*> graphics_;
+    std::vector<Selectable*> selectables_;
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<DrawItem> items_;
+    Ref<Selectable> pressed_;
+};
+
+} // namespace zk
