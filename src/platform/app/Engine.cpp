@@ -9,6 +9,8 @@
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/tween/TweenService.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/input/Input.h"
 
@@ -22,10 +24,12 @@ void registerPlatformTypes() {
     registerKitTypes();
     registerTweenTypes();
     registerNavTypes();
+    registerUiTypes();
 }
 
 Engine::Engine(const Options& options) {
     (void)options;
+    systems_.push_back(std::make_unique<UiSystem>(world_));
     systems_.push_back(std::make_unique<TweenService>());
     systems_.push_back(std::make_unique<AnimationSystem>());
     systems_.push_back(std::make_unique<NavSystem>());
