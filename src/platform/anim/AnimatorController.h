@@ -1,16 +1,28 @@
 #pragma once
 // An animator controller: the state machine that Animators run, read from
-// data/animators/<name>.json (docs/data-format.md describes the file). A loaded controller is
-// immutable and shared by every animator that names it; AnimationSystem loads each one once per
-// process and keeps it.
+// data/animators/<name>.json. A loaded controller is immutable and shared by every animator that
+// names it; AnimationSystem loads each one once per process and keeps it.
 //
-// States have a length in seconds, a loop flag and an optional clip: for child paths of the
-// animated object, keyframes of local position, local Euler rotation (degrees) and local scale.
-// Transitions go from a state (or from any state) to another when all their bool conditions hold
-// and, if they have one, once the state's normalised time reaches their exit time.
-// TypeInfo.h first: its FieldKind::Vec2/Vec3 enumerators trip GCC's -Wshadow when they are
-// declared after the glm aliases of the same names.
-#include "platform/core/TypeInfo.h"
+//   {
+//     "defaultState": "idle",                        optional; the first state otherwise
+//     "parameters": { "walking": false },            bool parameters and their defaults
+//     "states": [
+//       { "name": "idle", "tag": "Calm", "length": 1.0, "loop": true,
+//         "clip": { "Body/Arm": [                     child path -> keyframes in time order
+//           { "time": 0, "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1] },
+//           { "time": 1, "rotation": [0, 360, 0] } ] } },
+//       { "name": "Punch2", "length": 0.5 } ],        no clip: time and transitions only
+//     "transitions": [
+//       { "from": "idle", "to": "walk", "conditions": { "walking": true } },
+//       { "from": "any", "to": "hurt", "conditions": { "hurt": true } },
+//       { "from": "Punch2", "to": "idle", "exitTime": 1.0 } ]
+//   }
+//
+// Lengths are seconds (> 0), rotations Euler degrees interpolated per angle, key times within
+// the state's length. A keyframe sets any of position, rotation and scale; each is interpolated
+// between the keys that set it. A transition needs conditions, an exit time (normalised time of
+// its source state), or both. Unknown keys are errors, so that a typo never goes unnoticed.
+
 #include "platform/core/Math.h"
 
 #include <memory>
