@@ -1,0 +1,125 @@
+#include "platform/audio/AudioSystem.h"
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/audio/SdlAudioBackend.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zk {
+
+namespace {
+float unitVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+} // namespace
+
+AudioSystem::AudioSystem(Backend backend) {
+    if (backend == Backend::Sdl) {
+        std::string why;
+        if (auto sdl = SdlAudioBackend::open(&why)) {
+            Log::debug("audio: playing through SDL ({})", sdl->driver());
+            backend_ = std::move(sdl);
+        } else {
+            Log::info("audio: no audio device ({}); sounds are recorded, not heard", why);
+        }
+    }
+    if (!backend_) {
+        auto r = std::make_unique<RecordingAudioBackend>();
+        recording_ = r.get();
+        backend_ = std::move(r);
+    }
+    // More voices than the mixer can sound at once never exist, so this never grows.
+    voices_.reserve(AudioMixer::kMaxVoices);
+}
+
+AudioSystem::~AudioSystem() {
+    if (World* w = World::current()) w->removeSystem(this);
+}
+
+AudioBackend::VoiceId AudioSystem::play(AudioSource& source, const SoundClip& clip, float volume, bool loop, bool main) {
+    AudioBackend::PlayRequest r;
+    r.clipName = clip.name;
+    r.clip = SoundLibrary::get(clip);
+    r.source = source.gameObject().name();
+    r.volume = unitVolume(volume);
+    r.loop = loop;
+    const AudioBackend::VoiceId v = backend_->play(r);
+    if (v != 0) {
+        // A voice the mixer stole from an older one-shot leaves that entry behind until the
+        // end of the frame: room for both.
+        if (voices_.size() == voices_.capacity()) reapEnded();
+        voices_.push_back({v, source.handle(), main, r.volume});
+    }
+    return v;
+}
+
+void AudioSystem::stop(AudioBackend::VoiceId voice) {
+    if (voice == 0) return;
+    backend_->stop(voice);
+    for (std::size_t i = 0; i < voices_.size(); ++i)
+        if (voices_[i].voice == voice) {
+            forget(i);
+            break;
+        }
+}
+
+void AudioSystem::stopAllOf(const AudioSource& source) {
+    for (std::size_t i = 0; i < voices_.size();) {
+        if (voices_[i].source == source.handle()) {
+            backend_->stop(voices_[i].voice);
+            forget(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool AudioSystem::isPlaying(AudioBackend::VoiceId voice) const { return voice != 0 && backend_->isPlaying(voice); }
+
+void AudioSystem::forget(std::size_t i) {
+    if (voices_[i].main)
+        if (auto* s = static_cast<AudioSource*>(Object::resolve(voices_[i].source)))
+            if (s->mainVoice_ == voices_[i].voice) s->mainVoice_ = 0;
+    voices_[i] = voices_.back();
+    voices_.pop_back();
+}
+
+void AudioSystem::reapEnded() {
+    for (std::size_t i = 0; i < voices_.size();) {
+        if (!backend_->isPlaying(voices_[i].voice)) {
+            forget(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void AudioSystem::endOfFrame(World& world) {
+    (void)world;
+    backend_->update(Time::unscaledDeltaTime());
+    reapEnded();
+    for (Tracked& t : voices_) {
+        if (!t.main) continue;
+        auto* s = static_cast<AudioSource*>(Object::resolve(t.source));
+        if (!s) continue;
+        const float v = unitVolume(s->volume);
+        if (v != t.volume) {
+            backend_->setVolume(t.voice, v);
+            t.volume = v;
+        }
+    }
+}
+
+void AudioSystem::onSceneCleared(World& world) {
+    (void)world;
+    backend_->stopAll();
+    for (std::size_t i = voices_.size(); i-- > 0;) forget(i);
+}
+
+} // namespace zk

@@ -1,0 +1,7 @@
+#pragma once
+// Registers the audio module's component types with the TypeRegistry.
+namespace zk {
+
+void registerAudioTypes();
+
+} // namespace zk

@@ -1,0 +1,47 @@
+#pragma once
+// The back end of headless runs and tests: it mixes nothing and keeps a list of every sound
+// asked for, with the game time and frame of the request. Voices still run their course in
+// unscaled time (and stop for the listener's pause), so isPlaying answers as it would with a
+// device.
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioMixer.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk {
+
+struct PlayedSound {
+    std::string clip;
+    std::string source;
+    float volume = 1;       // the source's volume times the one-shot's scale
+    float masterVolume = 1; // the listener's volume at that moment
+    bool loop = false;
+    bool found = true;      // false when the name resolved to no sound
+    float time = 0;         // Time::time()
+    std::int64_t frame = 0; // Time::frameCount()
+};
+
+class RecordingAudioBackend final : public AudioBackend {
+public:
+    VoiceId play(const PlayRequest& request) override;
+    void stop(VoiceId id) override { mixer_.stop(id); }
+    void stopAll() override { mixer_.stopAll(); }
+    void setVolume(VoiceId id, float volume) override { mixer_.setVolume(id, volume); }
+    bool isPlaying(VoiceId id) const override { return mixer_.isPlaying(id); }
+    void update(float unscaledDt) override;
+    const char* name() const override { return "recording"; }
+
+    const std::vector<PlayedSound>& played() const { return played_; }
+    int count(std::string_view clip) const;
+    void clear() { played_.clear(); }
+
+private:
+    AudioMixer mixer_;
+    std::vector<PlayedSound> played_;
+    double pendingFrames_ = 0;
+};
+
+} // namespace zk
