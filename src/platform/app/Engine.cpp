@@ -3,6 +3,8 @@
 #include "platform/app/Options.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Camera.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/kits/KitTypes.h"
@@ -21,6 +23,7 @@ void registerPlatformTypes() {
     TypeRegistry::add(Camera::staticType());
     registerGraphicsTypes();
     registerAnimTypes();
+    registerAudioTypes();
     registerKitTypes();
     registerTweenTypes();
     registerNavTypes();
@@ -28,7 +31,9 @@ void registerPlatformTypes() {
 }
 
 Engine::Engine(const Options& options) {
-    (void)options;
+    // Headless runs record what would have sounded; the desktop plays it.
+    systems_.push_back(std::make_unique<AudioSystem>(options.headless ? AudioSystem::Backend::Recording
+                                                                      : AudioSystem::Backend::Sdl));
     systems_.push_back(std::make_unique<UiSystem>(world_));
     systems_.push_back(std::make_unique<TweenService>());
     systems_.push_back(std::make_unique<AnimationSystem>());

@@ -20,6 +20,8 @@ World::World() { currentWorld = this; }
 World::~World() {
     clear();
     templates_.clear();
+    for (WorldSystem* s : systems_) s->world_ = nullptr;
+    systems_.clear();
     if (currentWorld == this) currentWorld = nullptr;
 }
 
@@ -446,10 +448,15 @@ void World::tagRemove(GameObject& o) {
 // --- the frame -------------------------------------------------------------------------------
 
 void World::addSystem(WorldSystem* s) {
+    if (s->world_ && s->world_ != this) s->world_->removeSystem(s);
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+    s->world_ = this;
 }
 
-void World::removeSystem(WorldSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::removeSystem(WorldSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+    if (s->world_ == this) s->world_ = nullptr;
+}
 
 void World::mergeNewBehaviours() {
     if (newBehaviours_.empty()) return;

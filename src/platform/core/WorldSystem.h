@@ -1,7 +1,8 @@
 #pragma once
 // A subsystem the World drives once a frame at fixed points (physics, tweens, animators,
-// navigation, scene loading). Systems are owned by whoever adds them and must outlive their
-// registration; they run in the order they were added.
+// navigation, scene loading). Systems are owned by whoever adds them and run in the order they
+// were added; a system destroyed before its world leaves it on the way out, and a world
+// destroyed first lets its systems go.
 namespace zk {
 
 class World;
@@ -9,7 +10,13 @@ class GameObject;
 
 class WorldSystem {
 public:
-    virtual ~WorldSystem() = default;
+    WorldSystem() = default;
+    WorldSystem(const WorldSystem&) = delete;
+    WorldSystem& operator=(const WorldSystem&) = delete;
+    virtual ~WorldSystem();
+    // The world this system is added to, if any.
+    World* world() const { return world_; }
+
     // One fixed step of scaled time (1/50 s), then its trigger and collision callbacks.
     virtual void fixedStep(World& world, float dt) { (void)world, (void)dt; }
     // After physics, right before the behaviours' update: UI pointer events, so that a click
@@ -23,6 +30,10 @@ public:
     virtual void endOfFrame(World& world) { (void)world; }
     // Every scene object is about to go (scene replacement or world teardown).
     virtual void onSceneCleared(World& world) { (void)world; }
+
+private:
+    friend class World;
+    World* world_ = nullptr;
 };
 
 } // namespace zk

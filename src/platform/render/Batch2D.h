@@ -19,6 +19,7 @@ public:
     void circle(float cx, float cy, float r, Color c);
     // The part of a circle from the top, clockwise, for `fraction` of a turn (radial fills).
     void pie(float cx, float cy, float r, float fraction, Color c);
+    void triangle(Vec2 a, Vec2 b, Vec2 c, Color col) { tri(a, b, c, col); }
     void text(std::string_view s, float x, float baseline, float size, Color c);
     void flush();
     const GlFont& font() const { return *font_; }

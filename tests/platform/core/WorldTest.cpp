@@ -200,3 +200,28 @@ TEST_F(WorldTest, MissingReferenceIsLoggedOnceAndTheFrameGoesOn) {
 }
 
 } // namespace zk
+
+namespace zk {
+
+TEST(WorldSystems, EitherMayGoFirst) {
+    struct Counter : WorldSystem {
+        int frames = 0;
+        void endOfFrame(World&) override { ++frames; }
+    };
+    auto world = std::make_unique<World>();
+    {
+        Counter early;
+        world->addSystem(&early);
+        world->step(0.02);
+        EXPECT_EQ(early.frames, 1);
+    } // leaves the world as it goes
+    world->step(0.02);
+    EXPECT_TRUE(world->systems().empty());
+
+    Counter late;
+    world->addSystem(&late);
+    world.reset();
+    EXPECT_EQ(late.world(), nullptr) << "a world that goes first lets its systems go";
+}
+
+} // namespace zk
