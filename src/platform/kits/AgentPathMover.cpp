@@ -3,6 +3,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/kits/PathContainer.h"
+#include "platform/nav/NavMeshAgent.h"
 
 #include <glm/geometric.hpp>
 
@@ -41,18 +42,37 @@ int AgentPathMover::next(int index) {
     return -1;
 }
 
+namespace {
+constexpr float kArrivalSlack = 0.25f;
+
+float flatDistance(Vec3 a, const Vec3& b) {
+    a -= b;
+    a.y = 0;
+    return glm::length(a);
+}
+} // namespace
+
 void AgentPathMover::update() {
     PathContainer* path = pathContainer.get();
-    if (!path || finished_ || !hasAgent()) return;
+    NavMeshAgent* agent = getComponent<NavMeshAgent>();
+    if (!path || !agent || finished_) return;
     const int n = path->pointCount();
     if (n == 0) return;
     if (current_ < 0 || current_ >= n) {
         current_ = 0;
         pending_ = true;
     }
-    Vec3 offset = path->point(current_) - transform().position();
-    offset.y = 0;
-    if (glm::length(offset) <= reachDistance) {
+    bool reached = flatDistance(path->point(current_), transform().position()) <= reachDistance;
+    // The crowd brakes to a halt a hair short of its stopping distance.
+    const bool idle = !agent->pathPending() &&
+                      (!agent->hasPath() || agent->remainingDistance() <= agent->stoppingDistance() + kArrivalSlack);
+    if (!reached && idle && !pending_) {
+        // Standing still short of the point: either the agent got as near as the mesh and its
+        // stopping distance let it, or someone else steered it and let go.
+        if (flatDistance(agent->destination(), issued_) < 0.01f) reached = true;
+        else pending_ = true;
+    }
+    if (reached) {
         const int following = next(current_);
         if (following < 0) {
             finished_ = true;
@@ -60,20 +80,11 @@ void AgentPathMover::update() {
         }
         current_ = following;
         pending_ = true;
-    } else if (agentIdle()) {
-        // Someone else steered the agent and let go away from our point: take the walk up again.
-        pending_ = true;
     }
-    if (pending_) {
-        steerTo(path->point(current_));
+    if (pending_ && agent->setDestination(path->point(current_))) {
+        issued_ = agent->destination();
         pending_ = false;
     }
 }
-
-bool AgentPathMover::hasAgent() const { return false; }
-
-bool AgentPathMover::agentIdle() const { return false; }
-
-void AgentPathMover::steerTo(const Vec3& target) { (void)target; }
 
 } // namespace zk

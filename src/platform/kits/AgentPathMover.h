@@ -13,7 +13,6 @@
 namespace zk {
 
 class PathContainer;
-class NavMeshAgent;
 template <class T> class TypeBuilder;
 
 class AgentPathMover final : public Behaviour {
@@ -37,15 +36,12 @@ class AgentPathMover final : public Behaviour {
 
 private:
     int next(int index);
-    bool hasAgent() const;
-    // The agent has no way left to go (arrived, or never given one).
-    bool agentIdle() const;
-    void steerTo(const Vec3& target);
 
     int current_ = -1;
     int direction_ = 1;
     bool finished_ = false;
     bool pending_ = false; // a destination is owed to the agent
+    Vec3 issued_{0, 0, 0};  // the destination last given, as the agent snapped it
 };
 
 } // namespace zk
