@@ -1,25 +1,31 @@
 #include "combat/PlayerHealthSystem.h"
 
+#include "mission/CustomContoller.h"
+#include "mission/LevelManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
+#include "platform/ui/Image.h"
 
 namespace zk {
 
 namespace {
 constexpr float kBloodDrainPerSecond = 0.005f;
 constexpr float kFreezeDelay = 0.5f;
+// Past the first four levels the player has a gun, so the lose dialog suggests it.
+constexpr int kLastLevelWithoutHint = 4;
 
-void showFill(const Ref<Image>& bar, float amount) {
-    (void)bar;
-    (void)amount;
-}
+// A child or image the minimap panel lacks is a configuration error, reported as a missing
+// reference like any other.
+void enableImage(Transform* t) { Ref<Image>(Ref<Transform>(t)->gameObject().getComponent<Image>())->setEnabled(true); }
 } // namespace
 
 ZK_DEFINE_TYPE(PlayerHealthSystem, "PlayerHealthSystem")
 
 void PlayerHealthSystem::describe(TypeBuilder<PlayerHealthSystem>& t) {
+    t.field("greenBar", &PlayerHealthSystem::greenBar);
+    t.field("bloodBar", &PlayerHealthSystem::bloodBar);
     t.field("Life", &PlayerHealthSystem::Life);
     t.op("levelFail", &PlayerHealthSystem::levelFail);
 }
@@ -29,8 +35,8 @@ void PlayerHealthSystem::onEnable() { Log::info("script was enabled"); }
 void PlayerHealthSystem::start() {
     isDead = false;
     bloodLife = 1;
-    showFill(greenBar, Life);
-    showFill(bloodBar, bloodLife);
+    greenBar->setFillAmount(Life);
+    bloodBar->setFillAmount(bloodLife);
 }
 
 void PlayerHealthSystem::update() {
@@ -38,10 +44,9 @@ void PlayerHealthSystem::update() {
     bloodLife -= kBloodDrainPerSecond * Time::deltaTime();
     // Full health leaves the bar as the scene set it.
     if (Life == 1.0f) return;
-    showFill(greenBar, Life);
+    if (Life <= 0) Life = 0;
+    greenBar->setFillAmount(Life);
     if (Life <= 0) {
-        Life = 0;
-        showFill(greenBar, Life);
         if (!isDead) {
             isDead = true;
             startSequence(levelFail());
@@ -50,8 +55,20 @@ void PlayerHealthSystem::update() {
 }
 
 Sequence PlayerHealthSystem::levelFail() {
+    Ref<GameObject> camera(world().findWithTag("MainCamera"));
+    Ref<CustomContoller> mission(camera->getComponent<CustomContoller>());
+    mission->healtbar->setActive(false);
+    mission->controlls->setActive(false);
+    // The minimap stays on screen behind the lose dialog.
+    Transform& map = mission->miniMap->transform();
+    enableImage(&map);
+    enableImage(map.child(0));
+    enableImage(map.child(1));
+    enableImage(Ref<Transform>(map.child(0))->child(1));
     co_await wait(kFreezeDelay);
     Time::setTimeScale(0);
+    const bool hint = LevelManager::current().levelNumber > kLastLevelWithoutHint;
+    mission->LevelFailed(hint ? "Use Gun for easy Kill..." : "");
 }
 
 } // namespace zk

@@ -1,5 +1,6 @@
 #include "opponents/EnemySpawner.h"
 
+#include "mission/LevelManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
@@ -10,17 +11,6 @@ namespace zk {
 
 namespace {
 constexpr float kNearPlayer = 10.0f;
-// Until the level record lands: the values read from the current level.
-struct LevelValues {
-    int levelNumber = 0;
-    int NumOfEnemies = 0;
-    int NumOfInitialEnemies = 0;
-    int EnemieSpawnWait = 0;
-};
-const LevelValues& currentLevel() {
-    static LevelValues none;
-    return none;
-}
 } // namespace
 
 ZK_DEFINE_TYPE(EnemySpawner, "EnemySpawner")
@@ -39,7 +29,7 @@ void EnemySpawner::describe(TypeBuilder<EnemySpawner>& t) {
 }
 
 void EnemySpawner::awake() {
-    const auto& level = currentLevel();
+    const LevelManager& level = LevelManager::current();
     totalCount = level.NumOfEnemies;
     eneCount = level.NumOfInitialEnemies;
     enemyParent = &world().createObject("Enemies");
@@ -52,7 +42,7 @@ void EnemySpawner::awake() {
 
 void EnemySpawner::start() {
     currentSpawnPosition = 0;
-    spawnWait = static_cast<float>(currentLevel().EnemieSpawnWait);
+    spawnWait = static_cast<float>(LevelManager::current().EnemieSpawnWait);
     startSequence(SpawnWaves());
 }
 
@@ -82,7 +72,7 @@ Sequence EnemySpawner::SpawnEnemies() {
 }
 
 void EnemySpawner::placeOne() {
-    const int level = currentLevel().levelNumber;
+    const int level = LevelManager::current().levelNumber;
     // The first two levels have no criminals to fight; their passes only count down.
     const std::vector<Template>* pool = level >= 16 ? &Aliens : level >= 3 ? &enemies : nullptr;
     if (pool && !pool->empty() && !spawnObjects.empty()) {

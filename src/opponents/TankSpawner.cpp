@@ -1,5 +1,6 @@
 #include "opponents/TankSpawner.h"
 
+#include "mission/LevelManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
@@ -10,17 +11,6 @@ namespace zk {
 
 namespace {
 constexpr float kNearPlayer = 10.0f;
-// Until the level record lands: the values read from the current level.
-struct LevelValues {
-    int levelNumber = 0;
-    int NumOfTanks = 0;
-    int NumOfInitialTanks = 0;
-    int TankSpawnWait = 0;
-};
-const LevelValues& currentLevel() {
-    static LevelValues none;
-    return none;
-}
 } // namespace
 
 ZK_DEFINE_TYPE(TankSpawner, "TankSpawner")
@@ -38,7 +28,7 @@ void TankSpawner::describe(TypeBuilder<TankSpawner>& t) {
 }
 
 void TankSpawner::awake() {
-    const auto& level = currentLevel();
+    const LevelManager& level = LevelManager::current();
     totalCount = level.NumOfTanks;
     eneCount = level.NumOfInitialTanks;
     enemyParent = &world().createObject("Enemies");
@@ -51,7 +41,7 @@ void TankSpawner::awake() {
 
 void TankSpawner::start() {
     currentSpawnPosition = 0;
-    spawnWait = static_cast<float>(currentLevel().TankSpawnWait);
+    spawnWait = static_cast<float>(LevelManager::current().TankSpawnWait);
     startSequence(SpawnWaves());
 }
 
@@ -81,7 +71,7 @@ Sequence TankSpawner::SpawnEnemies() {
 }
 
 void TankSpawner::placeOne() {
-    const int level = currentLevel().levelNumber;
+    const int level = LevelManager::current().levelNumber;
     // Tanks come from level 4 on; earlier passes only count down.
     const std::vector<Template>* pool = level > 3 ? &enemies : nullptr;
     if (pool && !pool->empty() && !spawnObjects.empty()) {
