@@ -1,11 +1,17 @@
 // Render tests: a real window and real GL (run under xvfb-run on machines without a screen).
 #include "platform/core/Camera.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/desktop/GlWindow.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 #include <epoxy/gl.h>
 #include <filesystem>
@@ -72,6 +78,41 @@ TEST_F(RenderTest, ColouredBoxUnderTheMainCameraAndScreenshot) {
     draw();
     const Color empty = pixel(320, 180);
     EXPECT_LT(empty.r, 0.9f);
+}
+
+TEST_F(RenderTest, UiImageAndTextOverTheScene) {
+    UiSystem ui(world);
+    Screen::setSize(640, 360);
+    GameObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>();
+    GameObject& panel = world.createObject("Panel", &canvas.transform());
+    auto* rt = panel.addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 1}; // top left corner
+    rt->pivot = {0, 1};
+    rt->sizeDelta = {400, 200};
+    panel.addComponent<Image>()->color = {0, 0.8f, 0, 1};
+    GameObject& label = world.createObject("Label", &panel.transform());
+    label.addComponent<RectTransform>()->sizeDelta = {400, 200};
+    auto* text = label.addComponent<Text>();
+    text->text = "MMMMMM";
+    text->fontSize = 60;
+    text->color = {1, 1, 1, 1};
+    draw();
+    renderer.screenshot(testing::TempDir() + "/zk-render-ui.png", 640, 360);
+    // The canvas is laid out at 1280x720 and scaled by half to this window.
+    const Color inPanel = pixel(10, 80);
+    EXPECT_GT(inPanel.g, 0.7f);
+    EXPECT_LT(inPanel.r, 0.1f);
+    // Texts align to the upper left by default: the first line crosses y = 20.
+    bool white = false;
+    for (int x = 2; x < 190 && !white; ++x) {
+        const Color c = pixel(x, 20);
+        white = c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+    }
+    EXPECT_TRUE(white) << "text drawn";
+    const Color outside = pixel(300, 300);
+    EXPECT_GT(outside.r, 0.5f) << "the panel ends where its rect does";
 }
 
 } // namespace
