@@ -2,8 +2,15 @@
 
 #include "combat/PlayerDeath.h"
 #include "combat/PlayerHealthSystem.h"
+#include "mission/CameraShake.h"
+#include "mission/CamFollowScript.h"
+#include "mission/cuberotatecamera.h"
+#include "mission/heliBigFan.h"
+#include "mission/heliSmallFan.h"
+#include "mission/tyrerotate.h"
 #include "opponents/AnimalSpawner.h"
 #include "opponents/EnemySpawner.h"
+#include "opponents/FireController.h"
 #include "opponents/PlayerSpawner.h"
 #include "opponents/PoliceSpawner.h"
 #include "opponents/TankSpawner.h"
@@ -18,5 +25,12 @@ void registerGameTypes() {
     TypeRegistry::add(PlayerSpawner::staticType());
     TypeRegistry::add(PlayerHealthSystem::staticType());
     TypeRegistry::add(PlayerDeath::staticType());
+    TypeRegistry::add(CameraShake::staticType());
+    TypeRegistry::add(CamFollowScript::staticType());
+    TypeRegistry::add(cuberotatecamera::staticType());
+    TypeRegistry::add(heliBigFan::staticType());
+    TypeRegistry::add(heliSmallFan::staticType());
+    TypeRegistry::add(tyrerotate::staticType());
+    TypeRegistry::add(FireController::staticType());
 }
 } // namespace zk

@@ -1,13 +1,56 @@
 #pragma once
-// The gunner projectile launcher. Its shared flag shields the player from enemy gunners while a
-// launcher in tank mode says the shot is blocked.
+// The firing half of a gunner or tank: sits on the same object as its Shooter and watches that
+// object's animator. In the last 5 % of each attack cycle, when no launch is waiting out its
+// fireRate, it launches two projectiles from arrowSpawner: a visual bullet that flies straight on
+// by itself and a physical arrow that gets one push, after all frame updates, towards the
+// Shooter's current target (the push waits for a target).
+//
+// In tank mode the launcher also looks 10 units down its barrel. While something is there it
+// either fires or, when it may not (not attacking, out of the cycle's end, still waiting, or the
+// barrel points at a "gunShop"), sets behiendTheHouse; with nothing ahead it does neither.
+#include "platform/core/Assets.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+
 namespace zk {
 
-class FireController {
-public:
-    // While set, enemy gunners that attack the player do not lower its health. Cleared when a
-    // launcher starts.
+template <class T> class TypeBuilder;
+class Animator;
+
+class FireController : public Behaviour {
+    ZK_TYPE(FireController)
+
+    Template arrow;
+    Ref<Transform> arrowSpawner;
+    Template animationArrow;
+    float fireRate = 0;
+    bool amITank = false;
+    Vec3 frontoffSets{0, 0, 0};
+
+    // While set, enemy gunners that attack the player do not lower its health. Cleared whenever
+    // a launcher starts; with several tanks the last one to write it in a frame wins.
     static inline bool behiendTheHouse = false;
+
+    bool shooting = false;
+    bool addArrowForce = false;
+    Ref<GameObject> newArrow;
+    Ref<GameObject> bullet;
+    float shootingForce = 0;
+
+    static void describe(TypeBuilder<FireController>& t);
+
+    void start() override;
+    void update() override;
+    void lateUpdate() override;
+    void onDisable() override;
+
+    Sequence shoot();
+
+private:
+    bool readyToLaunch() const;
+
+    Ref<Animator> animator;
 };
 
 } // namespace zk
