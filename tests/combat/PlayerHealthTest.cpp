@@ -1,0 +1,174 @@
+#include "combat/PlayerDeath.h"
+#include "combat/PlayerHealthSystem.h"
+#include "mission/CustomContoller.h"
+#include "mission/LevelManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+namespace zk {
+namespace {
+
+constexpr double kDt = 0.1;
+
+// The game manager with its health system, and the parts of the mission controller that the
+// failure path touches.
+class PlayerHealthTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::reset();
+        LevelManager::choose(LevelManager{}, 5);
+        camera = &world.createObject("Main Camera");
+        camera->setTag("MainCamera");
+        healtbar = &world.createObject("HealthBar");
+        controlls = &world.createObject("Controls");
+        GameObject& map = world.createObject("MiniMap");
+        GameObject& frame = world.createObject("Frame", &map.transform());
+        GameObject& view = world.createObject("View", &map.transform());
+        world.createObject("Back", &frame.transform());
+        GameObject& marker = world.createObject("Marker", &frame.transform());
+        for (GameObject* o : {&map, &frame, &view, &marker}) {
+            auto* image = o->addComponent<Image>();
+            image->setEnabled(false);
+            mapImages.push_back(image);
+        }
+        GameObject& lose = world.createObject("LoseDialog");
+        loseText = world.createObject("Message", &lose.transform()).addComponent<Text>();
+        lose.setActive(false);
+        {
+            // Only the fields the failure path uses are set; the controller's own set-up has
+            // nothing to work with here and is not under test.
+            LogCapture quiet;
+            controller = camera->addComponent<CustomContoller>();
+            controller->setEnabled(false);
+        }
+        controller->healtbar = healtbar;
+        controller->controlls = controlls;
+        controller->miniMap = &map;
+        controller->loseDialog = &lose;
+
+        GameObject& gm = world.createObject("GameManager");
+        greenBar = world.createObject("Green").addComponent<Image>();
+        bloodBar = world.createObject("Blood").addComponent<Image>();
+        greenBar->setFillAmount(0.3f);
+        bloodBar->setFillAmount(0.3f);
+        health = gm.addComponent<PlayerHealthSystem>();
+        health->greenBar = greenBar;
+        health->bloodBar = bloodBar;
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) world.step(kDt);
+    }
+
+    World world;
+    GameObject* camera = nullptr;
+    GameObject* healtbar = nullptr;
+    GameObject* controlls = nullptr;
+    std::vector<Image*> mapImages;
+    Text* loseText = nullptr;
+    CustomContoller* controller = nullptr;
+    Image* greenBar = nullptr;
+    Image* bloodBar = nullptr;
+    PlayerHealthSystem* health = nullptr;
+};
+
+TEST_F(PlayerHealthTest, StartFillsBothBarsAndTheBarFollowsLifeBelowFull) {
+    PlayerHealthSystem::bloodLife = 0.2f; // left over from an earlier scene
+    world.step(kDt);
+    EXPECT_EQ(greenBar->fillAmount(), 1.0f);
+    EXPECT_NEAR(bloodBar->fillAmount(), 1.0f, 1e-6f);
+    EXPECT_NEAR(PlayerHealthSystem::bloodLife, 1.0f - 0.005f * kDt, 1e-6f) << "reset at start, then drained";
+
+    struct Case {
+        float life, bar, lifeAfter;
+    };
+    // 0.25 stands for "not written".
+    const Case cases[] = {{1.0f, 0.25f, 1.0f}, {0.999f, 0.999f, 0.999f}, {0.4f, 0.4f, 0.4f}, {-3.0f, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.life);
+        greenBar->setFillAmount(0.25f);
+        health->Life = c.life;
+        world.step(kDt);
+        EXPECT_FLOAT_EQ(greenBar->fillAmount(), c.bar);
+        EXPECT_FLOAT_EQ(health->Life, c.lifeAfter);
+    }
+}
+
+TEST_F(PlayerHealthTest, DeathStartsTheFailureOnceAndFreezesHalfASecondLater) {
+    world.step(kDt);
+    health->Life = 0.01f;
+    world.step(kDt);
+    EXPECT_FALSE(health->isDead);
+    health->Life -= 0.5f; // a large drain in one frame
+    world.step(kDt);
+    EXPECT_TRUE(health->isDead);
+    EXPECT_FALSE(healtbar->activeSelf());
+    EXPECT_FALSE(controlls->activeSelf());
+    for (Image* i : mapImages) EXPECT_TRUE(i->enabled()) << i->gameObject().name();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    steps(4);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    world.step(kDt);
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "0.5 s of game time after the death";
+
+    // Health stays at 0 for many frames: nothing starts again.
+    Time::setTimeScale(1);
+    healtbar->setActive(true);
+    steps(30);
+    EXPECT_TRUE(healtbar->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(health->Life, 0.0f);
+}
+
+TEST_F(PlayerHealthTest, BloodDrainsInGameTimeWithoutBounds) {
+    world.step(kDt);
+    PlayerHealthSystem::bloodLife = 1;
+    for (int i = 0; i < 2000; ++i) world.step(kDt); // 200 s
+    EXPECT_NEAR(PlayerHealthSystem::bloodLife, 0.0f, 1e-3f);
+    Time::setTimeScale(0);
+    steps(100);
+    EXPECT_NEAR(PlayerHealthSystem::bloodLife, 0.0f, 1e-3f) << "held while frozen";
+    Time::setTimeScale(1);
+    steps(100);
+    EXPECT_NEAR(PlayerHealthSystem::bloodLife, -0.05f, 1e-3f);
+    EXPECT_NEAR(bloodBar->fillAmount(), 1.0f, 1e-6f) << "the bar shows the level only at start";
+}
+
+TEST_F(PlayerHealthTest, PlayerDeathLeavesItsEffectsUnderTheGameManager) {
+    GameObject& effect = world.createTemplateObject("Explosion");
+    GameObject& splash = world.createTemplateObject("BloodSplash");
+    GameObject& player = world.createObject("Robot");
+    player.setTag("Player");
+    player.transform().setPosition({4, 1, -2});
+    player.transform().setEulerAngles({0, 90, 0});
+    auto* death = player.addComponent<PlayerDeath>();
+    death->dieEffect = Template{&effect};
+    death->blood = Template{&splash};
+    death->isPickedKid = true;
+    Ref<GameObject> alive(&player);
+    steps(3);
+    EXPECT_FALSE(death->isPickedKid) << "cleared at start";
+    EXPECT_TRUE(alive);
+
+    health->Life = 0;
+    world.step(kDt);
+    EXPECT_FALSE(alive);
+    GameObject* gm = world.find("GameManager");
+    GameObject* boom = world.find("Explosion(Clone)");
+    GameObject* blood = world.find("BloodSplash(Clone)");
+    ASSERT_TRUE(boom && blood);
+    EXPECT_EQ(boom->transform().parent(), &gm->transform());
+    EXPECT_EQ(blood->transform().parent(), &gm->transform());
+    EXPECT_LT(glm::distance(boom->transform().position(), Vec3(4, 1, -2)), 1e-4f);
+    EXPECT_LT(glm::distance(blood->transform().position(), Vec3(4, 4, -2)), 1e-4f);
+    EXPECT_NEAR(blood->transform().forward().x, 1.0f, 1e-4f) << "with the player's rotation";
+}
+
+} // namespace
+} // namespace zk
