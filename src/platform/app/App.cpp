@@ -8,6 +8,10 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/DataChecker.h"
+#include "platform/scene/SceneManager.h"
+
+#include <iostream>
 
 #include <cstdio>
 
@@ -24,6 +28,8 @@ int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks) {
         engine.frame(o.dt, o.dt);
     }
     Summary s;
+    s.set("scene", engine.scenes().activeSceneName());
+    s.set("buildIndex", static_cast<long long>(engine.scenes().activeSceneIndex()));
     s.set("frames", static_cast<long long>(Time::frameCount()));
     s.set("time", Time::timeAsDouble());
     s.set("unscaledTime", static_cast<double>(Time::unscaledTime()));
@@ -61,6 +67,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     Random::seed(o.seed);
     registerPlatformTypes();
     if (hooks.registerTypes) hooks.registerTypes();
+    if (o.checkData) return checkData(o.checkDataDir.empty() ? std::string(ZK_DATA_DIR) : o.checkDataDir, std::cout);
 
     if (o.dataDir.empty())
         Prefs::openDefault();
@@ -70,6 +77,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     int rc = 0;
     {
         Engine engine(o);
+        engine.loadStartScene(o.scene);
         if (hooks.start) hooks.start(engine, o);
         if (!o.headless && hooks.runWindowed)
             rc = hooks.runWindowed(engine, o);

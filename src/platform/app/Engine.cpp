@@ -15,6 +15,11 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/DataError.h"
+#include "platform/scene/SceneManager.h"
+
+#include <charconv>
 
 namespace zk {
 
@@ -38,7 +43,47 @@ Engine::Engine(const Options& options) {
     systems_.push_back(std::make_unique<TweenService>());
     systems_.push_back(std::make_unique<AnimationSystem>());
     systems_.push_back(std::make_unique<NavSystem>());
+    auto scenes = std::make_unique<SceneManager>(ZK_DATA_DIR);
+    scenes_ = scenes.get();
+    NavSystem* nav = nullptr;
+    for (auto& s : systems_)
+        if (auto* n = dynamic_cast<NavSystem*>(s.get())) nav = n;
+    systems_.push_back(std::move(scenes));
     for (auto& s : systems_) world_.addSystem(s.get());
+    try {
+        scenes_->readBuildList();
+    } catch (const DataError& e) {
+        Log::error("{}", e.what());
+    }
+    // Every scene gets its navigation mesh, from the cache in the data directory when the
+    // city has not changed.
+    const std::string cacheDir = (Prefs::dataDir().empty() ? Prefs::defaultDataDir() : Prefs::dataDir()) + "/navcache";
+    scenes_->onSceneLoaded([nav, cacheDir](World& w, const std::string&) {
+        if (nav) nav->buildForScene(w, cacheDir);
+    });
+}
+
+bool Engine::loadStartScene(const std::string& scene) {
+    if (scene.empty()) {
+        if (scenes_->sceneCount() == 0) {
+            Log::warn("no scenes in the build list; the world stays empty");
+            return false;
+        }
+        scenes_->loadScene(0);
+        return true;
+    }
+    int index = -1;
+    const auto [p, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec == std::errc() && p == scene.data() + scene.size()) {
+        if (index < 0 || index >= scenes_->sceneCount()) {
+            Log::error("there is no scene with build index {} (the build list has {})", index, scenes_->sceneCount());
+            return false;
+        }
+        scenes_->loadScene(index);
+        return true;
+    }
+    scenes_->loadScene(scene);
+    return true;
 }
 
 Engine::~Engine() {

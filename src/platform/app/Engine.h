@@ -5,11 +5,14 @@
 #include "platform/core/World.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zk {
 
 struct Options;
+
+class SceneManager;
 
 class Engine {
 public:
@@ -19,12 +22,17 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     World& world() { return world_; }
+    SceneManager& scenes() { return *scenes_; }
+    // Asks for the first scene: --scene, else build index 0. False (with the reason logged) when
+    // there is none to load.
+    bool loadStartScene(const std::string& scene);
     // One frame of `dt` seconds of unscaled time (`realDt` of wall time).
     void frame(double dt, double realDt);
 
 private:
     World world_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    SceneManager* scenes_ = nullptr;
 };
 
 // Lists every engine component type with the type registry, once.

@@ -82,7 +82,6 @@ float shadowAt() {
 }
 void main() {
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 base = vColor.rgb;
     vec3 color;
     if (vEmission.w > 0.5) {
