@@ -13,6 +13,8 @@
 #include "platform/render/Batch2D.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/UiPainter.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 #include <array>
@@ -188,6 +190,7 @@ struct Renderer::Impl {
         Color color;
     };
     std::vector<Overlay> overlays;
+    std::vector<Overlay> labels; // x is the centre
 
     void buildMeshes() {
         glGenBuffers(1, &instanceVbo);
@@ -284,8 +287,30 @@ struct Renderer::Impl {
         fxVerts.insert(fxVerts.end(), {{a, c}, {b, c}, {cc, c}, {a, c}, {cc, c}, {d, c}});
     }
 
+    // 3D sprites (the menu's buttons): a quad in the object's XY plane, one unit across before
+    // scaling; its label is drawn in 2D over the quad's projection.
+    void collectSprites(World& world, const Camera& cam, int height) {
+        labels.clear();
+        UiSystem* ui = world.system<UiSystem>();
+        if (!ui) return;
+        for (const SpriteRenderer* sr : ui->spriteRenderers()) {
+            const SpriteData& d = MaterialLibrary::sprite(sr->sprite.name);
+            const Color c{d.color.r * sr->color.r, d.color.g * sr->color.g, d.color.b * sr->color.b, d.color.a * sr->color.a};
+            const Transform& t = sr->transform();
+            const Vec3 a = t.transformPoint({-0.5f, -0.5f, 0}), b = t.transformPoint({0.5f, -0.5f, 0});
+            const Vec3 cc = t.transformPoint({0.5f, 0.5f, 0}), dd = t.transformPoint({-0.5f, 0.5f, 0});
+            fxVerts.insert(fxVerts.end(), {{a, c}, {b, c}, {cc, c}, {a, c}, {cc, c}, {dd, c}});
+            if (d.label.empty()) continue;
+            const Vec3 top = cam.worldToScreenPoint(t.transformPoint({0, 0.5f, 0}));
+            const Vec3 bottom = cam.worldToScreenPoint(t.transformPoint({0, -0.5f, 0}));
+            const Vec3 mid = cam.worldToScreenPoint(t.position());
+            if (mid.z <= 0) continue;
+            const float size = std::fabs(top.y - bottom.y) * 0.45f;
+            labels.push_back({d.label, mid.x, static_cast<float>(height) - mid.y + size * 0.35f, size, d.labelColor});
+        }
+    }
+
     void collectEffects(const Camera& cam) {
-        fxVerts.clear();
         const Vec3 right = cam.transform().right(), up = cam.transform().up();
         for (ParticleEffect* e : RenderList<ParticleEffect>::all()) {
             if (!e->isPlaying()) continue;
@@ -423,8 +448,10 @@ void Renderer::render(World& world, int width, int height) {
         glActiveTexture(GL_TEXTURE0);
         r.drawInstances(false);
 
-        // Particles and lines, blended, depth-tested but not written.
+        // Particles, lines and 3D sprites, blended, depth-tested but not written.
+        r.fxVerts.clear();
         r.collectEffects(*cam);
+        r.collectSprites(world, *cam, height);
         if (!r.fxVerts.empty()) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -443,6 +470,8 @@ void Renderer::render(World& world, int width, int height) {
 
     // UI, then overlays.
     r.batch.begin(width, height);
+    for (const auto& l : r.labels) r.batch.text(l.text, l.x - r.font.width(l.text, l.size) * 0.5f, l.y, l.size, l.color);
+    r.labels.clear();
     r.ui.paint(world, r.batch, width, height);
     for (const auto& o : r.overlays) {
         r.batch.rect(o.x - 4, o.y - o.size, r.font.width(o.text, o.size) + 8, o.size * 1.3f, {0, 0, 0, 0.5f});
