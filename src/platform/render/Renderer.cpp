@@ -291,9 +291,9 @@ struct Renderer::Impl {
     // scaling; its label is drawn in 2D over the quad's projection.
     void collectSprites(World& world, const Camera& cam, int height) {
         labels.clear();
-        UiSystem* ui = world.system<UiSystem>();
-        if (!ui) return;
-        for (const SpriteRenderer* sr : ui->spriteRenderers()) {
+        UiSystem* uiSystem = world.system<UiSystem>();
+        if (!uiSystem) return;
+        for (const SpriteRenderer* sr : uiSystem->spriteRenderers()) {
             const SpriteData& d = MaterialLibrary::sprite(sr->sprite.name);
             const Color c{d.color.r * sr->color.r, d.color.g * sr->color.g, d.color.b * sr->color.b, d.color.a * sr->color.a};
             const Transform& t = sr->transform();
