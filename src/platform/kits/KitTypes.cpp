@@ -1,6 +1,8 @@
 #include "platform/kits/KitTypes.h"
 
 #include "platform/kits/AgentPathMover.h"
+#include "platform/kits/Joystick.h"
+#include "platform/kits/JoystickDirectControl.h"
 #include "platform/kits/MinimapController.h"
 #include "platform/kits/MinimapMarker.h"
 #include "platform/kits/PathContainer.h"
@@ -9,6 +11,8 @@
 
 namespace zk {
 void registerKitTypes() {
+    TypeRegistry::add(Joystick::staticType());
+    TypeRegistry::add(JoystickDirectControl::staticType());
     TypeRegistry::add(MinimapController::staticType());
     TypeRegistry::add(MinimapMarker::staticType());
     TypeRegistry::add(Radar::staticType());
