@@ -5,8 +5,12 @@
 #include "mission/CameraShake.h"
 #include "mission/CamFollowScript.h"
 #include "mission/cuberotatecamera.h"
+#include "mission/CustomContoller.h"
 #include "mission/heliBigFan.h"
 #include "mission/heliSmallFan.h"
+#include "mission/JoystickEvent.h"
+#include "mission/ScoreMeter.h"
+#include "mission/SmoothFollow.h"
 #include "mission/tyrerotate.h"
 #include "opponents/AnimalSpawner.h"
 #include "opponents/EnemySpawner.h"
@@ -18,6 +22,10 @@
 
 namespace zk {
 void registerGameTypes() {
+    TypeRegistry::add(CustomContoller::staticType());
+    TypeRegistry::add(JoystickEvent::staticType());
+    TypeRegistry::add(ScoreMeter::staticType());
+    TypeRegistry::add(SmoothFollow::staticType());
     TypeRegistry::add(EnemySpawner::staticType());
     TypeRegistry::add(TankSpawner::staticType());
     TypeRegistry::add(PoliceSpawner::staticType());

@@ -1,8 +1,75 @@
 #include "mission/CustomContoller.h"
 
+#include "frontend/AdFacade.h"
+#include "frontend/excavatorselectionscript.h"
+#include "combat/PLayerFireController.h"
+#include "mission/JoystickEvent.h"
+#include "mission/LevelManager.h"
+#include "mission/MissionScene.h"
+#include "mission/SmoothFollow.h"
+#include "opponents/EnemySpawner.h"
+#include "opponents/PlayerSpawner.h"
+#include "opponents/TankSpawner.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+#include "platform/graphics/LineRenderer.h"
+#include "platform/kits/MinimapController.h"
+#include "platform/kits/MinimapMarker.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/tween/Tween.h"
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <string>
 
 namespace zk {
+namespace {
+
+constexpr float kPauseTimeScale = 0.000001f;
+constexpr int kLevelSelectScene = 2;
+
+// Element `index` of a designer-set array; a missing element is a missing reference, reported
+// by the engine like any other.
+template <class T> const T& element(const std::vector<T>& list, int index, const char* field) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        throw MissingReference(fmt::format("CustomContoller.{}[{}] is not set", field, index).c_str());
+    return list[static_cast<std::size_t>(index)];
+}
+
+GameObject& child(GameObject& parent, int index) {
+    Transform* c = parent.transform().child(index);
+    if (!c) throw MissingReference(fmt::format("child {} of '{}' is missing", index, parent.name()).c_str());
+    return c->gameObject();
+}
+
+void setActive(const Ref<GameObject>& o, bool on) { o->setActive(on); }
+
+// Never wraps: cash that overflowed would turn negative and the saved progress would be lost.
+int addWithoutOverflow(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+struct StartPose {
+    std::array<int, 2> groups; // -1: none
+    int start;
+};
+
+// Levels 3 to 20: the enemy spawn-point groups switched on and the player's start pose.
+constexpr std::array<StartPose, 18> kLevelPoses{{
+    {{0, -1}, 0},   {{1, 2}, 1},   {{3, 4}, 2},   {{5, 6}, 3},   {{0, 7}, 4},   {{8, 9}, 5},
+    {{10, 11}, 6},  {{12, 13}, 7}, {{14, 15}, 8}, {{16, 17}, 4}, {{18, 19}, 0}, {{20, 21}, 6},
+    {{18, 19}, 0},  {{22, 23}, 6}, {{24, 25}, 4}, {{26, 27}, 7}, {{22, 25}, 1}, {{23, 27}, 3},
+}};
+
+} // namespace
 
 ZK_DEFINE_TYPE(CustomContoller, "CustomContoller")
 
@@ -66,26 +133,325 @@ void CustomContoller::describe(TypeBuilder<CustomContoller>& t) {
     t.op("TimeOver", &CustomContoller::TimeOver);
     t.op("levelComplete", &CustomContoller::levelComplete);
     t.op("PlayVideo", &CustomContoller::PlayVideo);
+    t.op("LevelVideo", &CustomContoller::LevelVideo);
     t.order(kExecutionOrder);
 }
 
-void CustomContoller::awake() {}
-void CustomContoller::start() {}
-void CustomContoller::update() {}
-void CustomContoller::Play() {}
-void CustomContoller::PauseGame() {}
-void CustomContoller::ResumeGame() {}
-void CustomContoller::Replay() {}
-void CustomContoller::NextLevel() {}
-void CustomContoller::Home() {}
-void CustomContoller::LevelFailed(std::string loseStatement) { (void)loseStatement; }
-void CustomContoller::DisableVehControls(bool a) { (void)a; }
-void CustomContoller::LevelSuccess() {}
-void CustomContoller::TimeOver() {}
-Sequence CustomContoller::levelComplete() { co_return; }
-void CustomContoller::PlayVideo() {}
-void CustomContoller::setUpLevel() {}
-void CustomContoller::setMinimapImages(bool on) { (void)on; }
-void CustomContoller::continueCountdown() {}
+// --- creation and start ------------------------------------------------------------------
+
+void CustomContoller::awake() {
+    levelTime = LevelManager::current().Time;
+    setUpLevel();
+    Time::setTimeScale(1);
+}
+
+void CustomContoller::setUpLevel() {
+    const LevelManager& level = LevelManager::current();
+    const int L = level.levelNumber;
+    const int r = excavatorselectionscript::robot;
+    JoystickEvent* joystick = gameObject().getComponent<JoystickEvent>();
+    auto drive = [&](const Ref<GameObject>& who) {
+        if (joystick) joystick->person = who;
+    };
+    auto enemySpawnerPlayer = [&](const Ref<GameObject>& who) {
+        if (EnemySpawner* spawner = gameManager->getComponent<EnemySpawner>()) spawner->Player = who;
+    };
+    auto carTrailOff = [&] {
+        if (auto* line = child(*element(Cars, 0, "Cars"), 5).getComponent<LineRenderer>()) line->setEnabled(false);
+    };
+
+    if (L == 1) {
+        setActive(player, true);
+        child(*healtbar, 5).setActive(false);
+        child(*winDialog, 0).setActive(true);
+        controlls = element(RobotControlls, 6, "RobotControlls");
+        MissionScene::setImageSprite(*healtbar, element(robotFaces, 6, "robotFaces"));
+        child(*healtbar, 0).setActive(false);
+        drive(player);
+        setActive(element(Cars, 0, "Cars"), true);
+        carTrailOff();
+    } else if (L == 2) {
+        MissionScene::setSkybox(element(SkyBoxes, 0, "SkyBoxes"));
+        player = element(Robots, 0, "Robots");
+        controlls = element(RobotControlls, 0, "RobotControlls");
+        MissionScene::setImageSprite(*healtbar, element(robotFaces, 0, "robotFaces"));
+        child(*healtbar, 0).setActive(false);
+        child(*healtbar, 5).setActive(false);
+        child(*controlls, 0).setActive(false);
+        child(*controlls, 5).setActive(false);
+        drive(player);
+        enemySpawnerPlayer(player);
+        carTrailOff();
+        for (const Ref<GameObject>& o : level2StartVideo) setActive(o, true);
+    } else if (L >= 3 && L <= 20) {
+        const StartPose& pose = kLevelPoses[static_cast<std::size_t>(L - 3)];
+        MissionScene::setSkybox(element(SkyBoxes, 0, "SkyBoxes"));
+        for (int g : pose.groups)
+            if (g >= 0) setActive(element(spawnPointsEnemies, g, "spawnPointsEnemies"), true);
+        player = element(Robots, r - 1, "Robots");
+        controlls = element(RobotControlls, r - 1, "RobotControlls");
+        drive(player);
+        enemySpawnerPlayer(player);
+        const Transform& start = element(spawnPointsPlayer, pose.start, "spawnPointsPlayer")->transform();
+        player->transform().setPositionAndRotation(start.position(), start.rotation());
+    }
+
+    switch (r) {
+    case 3: robotCamFirePos = yellowRobotCameraPosFire, robotCamFireRot = yellowRobotCameraRotFire, gun = yellowGun; break;
+    case 4: robotCamFirePos = redRobotCameraPosFire, robotCamFireRot = redRobotCameraRotFire, gun = redGun; break;
+    case 5: robotCamFirePos = grayRobotCameraPosFire, robotCamFireRot = grayRobotCameraRotFire, gun = grayGun; break;
+    case 6: robotCamFirePos = whiteRobotCameraPosFire, robotCamFireRot = whiteRobotCameraRotFire, gun = whiteGun; break;
+    default: break; // robots 1 and 2 carry no gun
+    }
+
+    if (L >= 3) MissionScene::setImageSprite(*healtbar, element(robotFaces, r - 1, "robotFaces"));
+
+    const Transform& anchor = child(*player, 2).transform();
+    robotCamNormalPos = anchor.localPosition();
+    robotCamNormalRot = anchor.localEulerAngles();
+
+    if (auto* map = miniMap->getComponent<MinimapController>()) map->setTarget(&player->transform());
+
+    Time::setTimeScale(1);
+}
+
+void CustomContoller::start() {
+    AdFacade::RequestInterstitial();
+    xxx = true;
+    isTimeOver = false;
+    isGamePaused = false;
+    IsVideoPlayed = false;
+    isSceneStarted = false;
+    transforerd = false;
+    transforerdIntoFlyingCar = false;
+    gunPicked = false;
+    IsDailogeCame = false;
+    isRiflePicked = false;
+    IsDone = false;
+    enemyCounter = 0;
+    robotActivatorCount = 0;
+    const LevelManager& level = LevelManager::current();
+    MissionScene::setText(*totalEnemies, "/ " + std::to_string(level.NumOfEnemies + level.NumOfTanks));
+}
+
+// --- play --------------------------------------------------------------------------------
+
+void CustomContoller::Play() {
+    const LevelManager& level = LevelManager::current();
+    if (level.isPlayerHelper)
+        if (auto* helpers = gameManager->getComponent<PlayerSpawner>()) helpers->setEnabled(true);
+    if (level.willStartWithVideo) setActive(Videos, false);
+
+    setActive(player, true);
+    MissionScene::setListenerVolume(1);
+    setActive(missionDailog, false);
+    setActive(healtbar, true);
+    setActive(controlls, true);
+
+    Transform& anchor = child(*player, 2).transform();
+    auto* follow = mainCame->getComponent<SmoothFollow>();
+    if (level.levelNumber == 1) {
+        if (GameObject* car = world().findWithTag("car"))
+            if (auto* marker = car->getComponent<MinimapMarker>()) marker->setMarkerActive(true);
+        if (follow) follow->SetTarget0(&anchor);
+    } else if (follow) {
+        follow->SetTarget(&anchor);
+    }
+    if (level.levelNumber == 2)
+        for (const Ref<GameObject>& o : level2StartVideo)
+            if (auto* marker = o->getComponent<MinimapMarker>()) marker->setMarkerActive(true);
+
+    if (level.isEnableTime) {
+        child(*healtbar, 2).setActive(true);
+        isSceneStarted = true;
+    }
+    if (level.NumOfEnemies > 0) {
+        child(*healtbar, 1).setActive(true);
+        if (auto* spawner = gameManager->getComponent<EnemySpawner>()) spawner->setEnabled(true);
+    }
+    if (level.NumOfTanks > 0)
+        if (auto* spawner = gameManager->getComponent<TankSpawner>()) spawner->setEnabled(true);
+    setMinimapImages(true);
+    isPlaying = true;
+}
+
+void CustomContoller::update() {
+    const LevelManager& level = LevelManager::current();
+    // Truncation toward zero: 59.7 shows 59, -0.5 shows 0.
+    MissionScene::setText(*timeText, std::to_string(static_cast<int>(std::trunc(levelTime))));
+    MissionScene::setText(*cashText, std::to_string(Prefs::getInt("myCash")));
+    MissionScene::setText(*EnemiesKilled, std::to_string(enemyCounter));
+
+    bool objective = false;
+    if (level.levelNumber == 1) objective = PLayerFireController::isDone;
+    else if (level.levelNumber == 2) objective = robotActivatorCount == 4;
+    else if (level.levelNumber >= 3) objective = enemyCounter >= level.NumOfEnemies + level.NumOfTanks;
+    if (objective && !IsDone) {
+        IsDone = true;
+        startSequence(levelComplete());
+    }
+
+    if (isSceneStarted && levelTime >= 0 && !isGamePaused) levelTime -= Time::deltaTime();
+    if (levelTime < 0 && !isTimeOver) {
+        TimeOver();
+        isTimeOver = true;
+    }
+}
+
+// --- outcomes ----------------------------------------------------------------------------
+
+Sequence CustomContoller::levelComplete() {
+    co_await wait(0);
+    if (LevelManager::current().willEndWithVideo) {
+        DisableVehControls(false);
+        co_await wait(0.3f);
+        if (!IsVideoPlayed) {
+            IsVideoPlayed = true;
+            PlayVideo();
+        }
+        co_await wait(LevelManager::current().endVideoTime);
+    }
+    if (LevelManager::current().willEndWithDailog) {
+        DisableVehControls(false);
+        if (!IsDailogeCame) {
+            IsDailogeCame = true;
+            Tween::moveLocalX(*Dailog, 0, {.ease = Ease::easeOutBounce, .time = 1.5f});
+        }
+        co_return; // the dialog's skip button goes on to LevelSuccess
+    }
+    co_await wait(LevelManager::current().completeDialogArivalTime);
+    LevelSuccess();
+}
+
+void CustomContoller::LevelSuccess() {
+    // The end dialog's skip and the completion sequence both lead here; the reward is paid once.
+    if (isWon) return;
+    isWon = true;
+    AdFacade::ShowInterstitial();
+    const LevelManager& level = LevelManager::current();
+    const int cash = addWithoutOverflow(Prefs::getInt("myCash"), level.CoinsOnComplete);
+    const int next = addWithoutOverflow(level.levelNumber, 1);
+    // One transaction: a crash never keeps the cash without the unlock, or the reverse.
+    std::vector<std::pair<std::string, int>> progress{{"1stlevelComplete", 1}, {"myCash", cash}};
+    if (Prefs::getInt("LevelOpen") < next) progress.emplace_back("LevelOpen", next);
+    Prefs::setInts(progress);
+
+    Time::setTimeScale(0);
+    isGamePaused = true;
+    setActive(winDialog, true);
+    DisableVehControls(false);
+}
+
+void CustomContoller::TimeOver() {
+    if (xxx) {
+        AdFacade::ShowInterstitial();
+        xxx = false;
+    }
+    Time::setTimeScale(0);
+    isGamePaused = true;
+    setActive(timeDialog, true);
+    DisableVehControls(false);
+}
+
+void CustomContoller::LevelFailed(std::string loseStatement) {
+    AdFacade::ShowInterstitial();
+    MissionScene::setText(child(*loseDialog, 0), loseStatement);
+    setActive(loseDialog, true);
+    DisableVehControls(false);
+    isGamePaused = true;
+    Time::setTimeScale(0);
+}
+
+// --- dialogs -----------------------------------------------------------------------------
+
+void CustomContoller::PauseGame() {
+    // Not 0: the pause dialog's own tweens and sounds still creep on.
+    Time::setTimeScale(kPauseTimeScale);
+    setActive(pauseDialog, true);
+    DisableVehControls(false);
+    isGamePaused = true;
+}
+
+void CustomContoller::ResumeGame() {
+    Time::setTimeScale(1);
+    isGamePaused = false;
+    setActive(pauseDialog, false);
+    DisableVehControls(true);
+}
+
+void CustomContoller::Replay() {
+    MissionScene::reloadScene();
+    isGamePaused = false;
+    setActive(loading, true);
+}
+
+void CustomContoller::NextLevel() {
+    isGamePaused = false;
+    MissionScene::loadScene(kLevelSelectScene);
+}
+
+void CustomContoller::Home() {
+    isGamePaused = false;
+    MissionScene::loadScene("MainMenu");
+}
+
+void CustomContoller::DisableVehControls(bool a) {
+    // Every dialog stops the countdown; closing the pause dialog or the information panel lets
+    // it go on, as long as the level has one, play has started and no outcome is under way.
+    isSceneStarted = a && countdownMayGoOn();
+    setActive(controlls, a);
+    if (transforerd && !transforerdIntoFlyingCar && excavatorselectionscript::robot != 6) setActive(carCanvas, a);
+    setActive(healtbar, a);
+    setMinimapImages(a);
+}
+
+bool CustomContoller::countdownMayGoOn() const {
+    return isPlaying && LevelManager::current().isEnableTime && !isGamePaused && !IsDone;
+}
+
+void CustomContoller::setMinimapImages(bool on) {
+    GameObject& map = *miniMap;
+    GameObject& first = child(map, 0);
+    MissionScene::setImageEnabled(map, on);
+    MissionScene::setImageEnabled(first, on);
+    MissionScene::setImageEnabled(child(map, 1), on);
+    MissionScene::setImageEnabled(child(first, 1), on);
+}
+
+// --- the level-1 end cutscene --------------------------------------------------------------
+
+void CustomContoller::PlayVideo() {
+    if (LevelManager::current().levelNumber != 1) return;
+    const Transform& pose = element(level1Video, 4, "level1Video")->transform();
+    player->transform().setPositionAndRotation(pose.position(), pose.rotation());
+    setActive(element(Cars, 0, "Cars"), false);
+    setActive(element(level1Video, 0, "level1Video"), true);
+    setActive(element(level1Video, 2, "level1Video"), true);
+    setActive(element(level1Video, 3, "level1Video"), true);
+    setActive(player, true);
+    if (auto* camera = mainCame->getComponent<Camera>()) camera->setEnabled(true);
+    setActive(carCamera, false);
+    SmoothFollow::changecam1 = false;
+    startSequence(LevelVideo());
+}
+
+Sequence CustomContoller::LevelVideo() {
+    co_await wait(0);
+    if (LevelManager::current().levelNumber != 1) co_return;
+    co_await wait(2);
+    setActive(element(level1Video, 0, "level1Video"), false);
+    setActive(element(level1Video, 1, "level1Video"), true);
+    co_await wait(2.5f);
+    settleShooter(*element(level1Video, 2, "level1Video"));
+    co_await wait(2);
+    settleShooter(*element(level1Video, 3, "level1Video"));
+    co_await wait(1);
+    if (auto* anim = element(level1Video, 1, "level1Video")->getComponent<Animator>()) anim->play("Idle");
+}
+
+void CustomContoller::settleShooter(GameObject& shooter) {
+    MissionScene::disableBehaviour(shooter, "VideoShooting");
+    if (auto* anim = shooter.getComponent<Animator>()) anim->play("Idle");
+}
 
 } // namespace zk

@@ -126,9 +126,9 @@ class CustomContoller : public Behaviour {
 private:
     void setUpLevel();
     void setMinimapImages(bool on);
-    // Lets the countdown go on after a dialog that stopped it is closed, when the level has one
-    // and play has started.
-    void continueCountdown();
+    bool countdownMayGoOn() const;
+    Sequence LevelVideo();
+    void settleShooter(GameObject& shooter);
 
     bool transforerd = false;
     bool transforerdIntoFlyingCar = false;
@@ -145,6 +145,8 @@ private:
     float levelTime = 0;
     // Play has been pressed: the countdown may go on again after a dialog closes.
     bool isPlaying = false;
+    // The reward has been paid.
+    bool isWon = false;
 };
 
 } // namespace zk

@@ -1,0 +1,34 @@
+#pragma once
+// What the mission's behaviours ask of the engine's UI, audio, rendering and scene services,
+// in the shapes the game uses them: the text of a scene object, its image's sprite and enabled
+// flag, the sky, the listener's volume, and scene changes by build index or name.
+//
+// An object lacking the component asked for is a scene configuration error: it throws
+// MissingReference, which the engine reports once for the calling behaviour.
+#include "platform/core/Assets.h"
+
+#include <string>
+#include <string_view>
+
+namespace zk {
+
+class GameObject;
+
+class MissionScene {
+public:
+    static void setText(GameObject& o, std::string text);
+    static void setImageSprite(GameObject& o, const Sprite& sprite);
+    static void setImageEnabled(GameObject& o, bool on);
+    static void setSkybox(const Material& sky);
+    static void setListenerVolume(float volume);
+    // Disables the behaviour of that registered type on the object, if it has one.
+    static void disableBehaviour(GameObject& o, std::string_view typeName);
+
+    // Scene changes happen at the end of the frame (the scene manager's rule).
+    static void loadScene(int buildIndex);
+    static void loadScene(const std::string& name);
+    // Starts loading the scene now loaded again, in the background.
+    static void reloadScene();
+};
+
+} // namespace zk
