@@ -7,18 +7,31 @@
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/desktop/DesktopEvents.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 namespace zk {
 namespace {
+
+class Pressed : public Behaviour {
+    ZK_TYPE(Pressed)
+    int count = 0;
+    void press(int n) { count += n; }
+    static void describe(TypeBuilder<Pressed>& t) { t.op("press", &Pressed::press); }
+};
+ZK_DEFINE_TYPE(Pressed, "Pressed")
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -113,6 +126,49 @@ TEST_F(RenderTest, UiImageAndTextOverTheScene) {
     EXPECT_TRUE(white) << "text drawn";
     const Color outside = pixel(300, 300);
     EXPECT_GT(outside.r, 0.5f) << "the panel ends where its rect does";
+}
+
+TEST_F(RenderTest, AMouseClickInTheWindowRunsTheButtonsBoundOperation) {
+    UiSystem ui(world);
+    int w = 0, h = 0;
+    window.drawableSize(w, h);
+    Screen::setSize(w, h);
+    GameObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>();
+    GameObject& button = world.createObject("Play", &canvas.transform());
+    button.addComponent<RectTransform>()->sizeDelta = {300, 120}; // the middle of the screen
+    button.addComponent<Image>();
+    auto* b = button.addComponent<Button>();
+    auto* target = world.createObject("Menu").addComponent<Pressed>();
+    ButtonBinding bind;
+    bind.target = &target->gameObject();
+    bind.op = "press";
+    bind.argType = "int";
+    bind.intArg = 3;
+    b->onClick.bindings.push_back(bind);
+
+    DesktopEvents events;
+    auto click = [&](int x, int y) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.which = 0;
+            e.button.x = x;
+            e.button.y = y;
+            SDL_PushEvent(&e);
+        }
+        events.pump(window);
+        Input::beginFrame();
+        world.step(1.0 / 60);
+    };
+    int ww = 0, wh = 0;
+    window.windowSize(ww, wh);
+    click(ww / 2, wh / 2);
+    EXPECT_EQ(target->count, 3);
+    click(5, 5); // off the button
+    EXPECT_EQ(target->count, 3);
 }
 
 } // namespace

@@ -2,174 +2,65 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/Options.h"
-#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/desktop/DesktopEvents.h"
 #include "platform/desktop/GlWindow.h"
-#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cstdio>
 #include <fmt/format.h>
 
 namespace zk {
-namespace {
-
-Key mapKey(SDL_Keycode k) {
-    switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_w: return Key::W;
-    case SDLK_a: return Key::A;
-    case SDLK_s: return Key::S;
-    case SDLK_d: return Key::D;
-    case SDLK_q: return Key::Q;
-    case SDLK_e: return Key::E;
-    case SDLK_f: return Key::F;
-    case SDLK_r: return Key::R;
-    case SDLK_g: return Key::G;
-    case SDLK_m: return Key::M;
-    case SDLK_p: return Key::P;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_F1: return Key::F1;
-    case SDLK_F2: return Key::F2;
-    case SDLK_F3: return Key::F3;
-    case SDLK_F11: return Key::F11;
-    default: return Key::Unknown;
-    }
-}
-
-float stickAxis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
-    const float v = static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
-    return std::fabs(v) < 0.2f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
-}
-
-} // namespace
 
 int runDesktop(Engine& engine, const Options& o) {
-    GlWindow win;
+    GlWindow window;
     std::string error;
-    if (!win.open("Zarnovik", o.width, o.height, o.fullscreen, false, error)) {
+    if (!window.open("Zarnovik", o.width, o.height, o.fullscreen, false, error)) {
         std::fprintf(stderr, "zarnovik: %s\n(use --headless to run without a window)\n", error.c_str());
         return 2;
     }
-    SDL_Window* window = win.handle();
-    int rc = 0;
-    {
-        Renderer renderer;
-        if (!renderer.initialise(o.fontPath)) {
-            std::fprintf(stderr, "zarnovik: the renderer could not start (see the log)\n");
-            rc = 2;
-        }
-        SDL_GameController* pad = nullptr;
-        bool showFrameTime = false, fullscreen = o.fullscreen, quit = rc != 0;
-        long long frames = 0;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        double smoothed = 1.0 / 60.0;
-        while (!quit) {
-            int w = 0, h = 0;
-            SDL_GL_GetDrawableSize(window, &w, &h);
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(window, &ww, &wh);
-            const float sx = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
-            const float sy = wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f;
-            Screen::setSize(w, h);
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                switch (e.type) {
-                case SDL_QUIT: quit = true; break;
-                case SDL_KEYDOWN:
-                case SDL_KEYUP: {
-                    if (e.key.repeat) break;
-                    const Key k = mapKey(e.key.keysym.sym);
-                    const bool down = e.type == SDL_KEYDOWN;
-                    if (down && k == Key::F11) {
-                        fullscreen = !fullscreen;
-                        win.setFullscreen(fullscreen);
-                    }
-                    if (down && k == Key::F3) showFrameTime = !showFrameTime;
-                    Input::queueKey(k, down);
-                    break;
-                }
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP: {
-                    if (e.button.which == SDL_TOUCH_MOUSEID) break; // touches come as touches
-                    const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-                    const Vec2 p(static_cast<float>(e.button.x) * sx, static_cast<float>(h) - static_cast<float>(e.button.y) * sy);
-                    Input::queuePointer(b, e.type == SDL_MOUSEBUTTONDOWN, p);
-                    if (b == 0)
-                        Input::queueTouch(0, e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended, p);
-                    break;
-                }
-                case SDL_MOUSEMOTION: {
-                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    const Vec2 p(static_cast<float>(e.motion.x) * sx, static_cast<float>(h) - static_cast<float>(e.motion.y) * sy);
-                    Input::queuePointerMove(p);
-                    if (e.motion.state & SDL_BUTTON_LMASK) Input::queueTouch(0, TouchPhase::Moved, p);
-                    break;
-                }
-                case SDL_FINGERDOWN:
-                case SDL_FINGERUP:
-                case SDL_FINGERMOTION: {
-                    const Vec2 p(e.tfinger.x * static_cast<float>(w), (1 - e.tfinger.y) * static_cast<float>(h));
-                    const TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                                   : TouchPhase::Moved;
-                    // Finger 0 is the mouse; real fingers follow it.
-                    Input::queueTouch(static_cast<int>(e.tfinger.fingerId % 1000) + 1, ph, p);
-                    break;
-                }
-                case SDL_CONTROLLERDEVICEADDED:
-                    if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
-                    break;
-                case SDL_CONTROLLERDEVICEREMOVED:
-                    if (pad) SDL_GameControllerClose(pad), pad = nullptr;
-                    Input::setGamepadStick({0, 0});
-                    break;
-                case SDL_CONTROLLERBUTTONDOWN:
-                case SDL_CONTROLLERBUTTONUP: {
-                    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-                    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                        Input::queueKey(Key::Escape, down);
-                    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-                        Input::queueKey(Key::Return, down);
-                    break;
-                }
-                default: break;
-                }
-            }
-            if (pad) Input::setGamepadStick({stickAxis(pad, SDL_CONTROLLER_AXIS_LEFTX), -stickAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)});
-
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double real = static_cast<double>(now - last) / freq;
-            last = now;
-            // Long frames (a dragged window, a debugger) are clamped so the game never jumps.
-            const double dt = std::min(real, 0.1);
-            smoothed = smoothed * 0.9 + real * 0.1;
-            engine.frame(dt, real);
-            if (showFrameTime)
-                renderer.overlayText(fmt::format("{:.1f} ms ({:.0f} fps)", smoothed * 1000, 1.0 / smoothed), 12, 30, 22,
-                                     {1, 1, 1, 1});
-            renderer.render(engine.world(), w, h);
-            ++frames;
-            const bool last_frame = (o.frames && frames >= *o.frames) || (o.seconds && Time::unscaledTime() >= *o.seconds);
-            if (last_frame && !o.screenshot.empty()) renderer.screenshot(o.screenshot, w, h);
-            win.swap();
-            if (last_frame) quit = true;
-        }
-        if (pad) SDL_GameControllerClose(pad);
-        engine.world().clear(); // before the GL context goes
+    Renderer renderer;
+    if (!renderer.initialise(o.fontPath)) {
+        std::fprintf(stderr, "zarnovik: the renderer could not start (see the log)\n");
+        return 2;
     }
-    return rc;
+    DesktopEvents events;
+    bool showFrameTime = false, fullscreen = o.fullscreen;
+    long long frames = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double smoothed = 1.0 / 60.0;
+    for (;;) {
+        int w = 0, h = 0;
+        window.drawableSize(w, h);
+        Screen::setSize(w, h);
+        const DesktopEvents::Requests req = events.pump(window);
+        if (req.quit) break;
+        if (req.toggleFullscreen) window.setFullscreen(fullscreen = !fullscreen);
+        if (req.toggleFrameTime) showFrameTime = !showFrameTime;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double real = static_cast<double>(now - last) / freq;
+        last = now;
+        // Long frames (a dragged window, a debugger) are clamped so the game never jumps.
+        const double dt = std::min(real, 0.1);
+        smoothed = smoothed * 0.9 + real * 0.1;
+        engine.frame(dt, real);
+        if (showFrameTime)
+            renderer.overlayText(fmt::format("{:.1f} ms ({:.0f} fps)", smoothed * 1000, 1.0 / smoothed), 12, 30, 22,
+                                 {1, 1, 1, 1});
+        renderer.render(engine.world(), w, h);
+        ++frames;
+        const bool lastFrame = (o.frames && frames >= *o.frames) || (o.seconds && Time::unscaledTime() >= *o.seconds);
+        if (lastFrame && !o.screenshot.empty()) renderer.screenshot(o.screenshot, w, h);
+        window.swap();
+        if (lastFrame) break;
+    }
+    engine.world().clear(); // the scene's components go while the GL context still exists
+    return 0;
 }
 
 } // namespace zk
