@@ -3,12 +3,21 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/World.h"
 #include "platform/graphics/RenderSettings.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace zk {
 namespace {
+
+SceneManager* scenes() {
+    World* w = World::current();
+    SceneManager* m = w ? w->system<SceneManager>() : nullptr;
+    if (!m) Log::warn("no scene manager in the world: the scene change is ignored");
+    return m;
+}
 
 template <class T> T& need(GameObject& o, const char* what) {
     T* c = o.getComponent<T>();
@@ -33,10 +42,21 @@ void MissionScene::disableBehaviour(GameObject& o, std::string_view typeName) {
         if (Component* c = o.getComponent(*type)) c->setEnabled(false);
 }
 
-void MissionScene::loadScene(int buildIndex) { (void)buildIndex; }
+void MissionScene::loadScene(int buildIndex) {
+    if (SceneManager* m = scenes()) m->loadScene(buildIndex);
+}
 
-void MissionScene::loadScene(const std::string& name) { (void)name; }
+void MissionScene::loadScene(const std::string& name) {
+    if (SceneManager* m = scenes()) m->loadScene(name);
+}
 
-void MissionScene::reloadScene() {}
+void MissionScene::reloadScene() {
+    SceneManager* m = scenes();
+    if (!m) return;
+    // By build index when the scene is in the build list, as the loading overlay expects a
+    // background load; a scene built outside the list reloads by name.
+    if (m->activeSceneIndex() >= 0) m->loadSceneAsync(m->activeSceneIndex());
+    else m->loadSceneAsync(m->activeSceneName());
+}
 
 } // namespace zk

@@ -362,18 +362,45 @@ TEST_F(CustomContollerTest, LevelOnePlayUsesTheCloseFramingAndMarksTheCar) {
     EXPECT_TRUE(m.controller->Cars[0]->getComponent<MinimapMarker>()->markerActive);
 }
 
-TEST_F(CustomContollerTest, ReplayNextAndHomeUnpause) {
+TEST_F(CustomContollerTest, ReplayReloadsTheMissionWithTheSameRecord) {
     MissionFixture& m = fresh();
-    m.open(3);
+    m.level.NumOfEnemies = 3;
+    m.level.Time = 42;
+    m.open(5, 2);
+    const LevelManager* record = &LevelManager::current();
     m.frame();
+    m.controller->Play();
+    CustomContoller::enemyCounter = 2;
     m.controller->LevelFailed("");
     m.controller->Replay();
     EXPECT_FALSE(CustomContoller::isGamePaused);
     EXPECT_TRUE(m.controller->loading->activeSelf());
-    for (auto op : {&CustomContoller::NextLevel, &CustomContoller::Home}) {
-        CustomContoller::isGamePaused = true;
+    EXPECT_EQ(Time::timeScale(), 0) << "the scene that loads sets the time scale";
+
+    const Ref<CustomContoller> old(m.controller);
+    for (int i = 0; i < 50 && old; ++i) m.frame();
+    ASSERT_FALSE(old) << "the mission scene was not reloaded";
+    m.bind();
+    EXPECT_EQ(&LevelManager::current(), record);
+    EXPECT_EQ(LevelManager::current().levelNumber, 5);
+    EXPECT_FLOAT_EQ(m.controller->remainingTime(), 42);
+    EXPECT_EQ(m.controller->player.get(), m.robots[1]);
+    EXPECT_EQ(Time::timeScale(), 1);
+    m.frame();
+    EXPECT_EQ(CustomContoller::enemyCounter, 0);
+    EXPECT_EQ(m.text(m.controller->totalEnemies), "/ 3");
+}
+
+TEST_F(CustomContollerTest, NextGoesToLevelSelectAndHomeToTheMenu) {
+    for (auto [op, scene] : {std::pair{&CustomContoller::NextLevel, "LevelSelect"}, std::pair{&CustomContoller::Home, "MainMenu"}}) {
+        MissionFixture& m = fresh();
+        m.open(3);
+        m.frame();
+        m.controller->TimeOver();
         (m.controller->*op)();
         EXPECT_FALSE(CustomContoller::isGamePaused);
+        m.frame();
+        EXPECT_EQ(m.scenes.activeSceneName(), scene);
     }
 }
 

@@ -1,16 +1,19 @@
 #pragma once
-// A mission scene built in code, with every object the mission controller expects (children by
-// index as the controller uses them), for the mission's tests. The GameManager is created before
-// the camera, as in the shipped scene, so the controller's set-up must come first by execution
-// order, not by scene order.
+// The test mission scene (tests/data/mission/scenes/Gameplay.json: every object the mission
+// controller expects, children by index as the controller uses them), loaded through the scene
+// manager, for the mission's tests. The GameManager comes before the camera in the file, as in
+// the shipped scene, so the controller's set-up must come first by execution order, not by scene
+// order. The build list is the game's (0 MainMenu, 1 Garage, 2 LevelSelect, 3 Gameplay); the
+// first three are empty scenes here.
 //
 //   MissionFixture m;                       // temp prefs, recording adverts, clean statics
-//   m.level.NumOfEnemies = 5; m.open(5, 3); // level 5, robot 3: builds the scene and wakes it
+//   m.level.NumOfEnemies = 5; m.open(5, 3); // level 5, robot 3: loads the scene and wakes it
 //   m.frame();                              // one frame of 1/50 s
 #include "mission/LevelManager.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/World.h"
 #include "platform/kits/RecordingAdProvider.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/UiSystem.h"
 
@@ -39,9 +42,12 @@ public:
     // The record `open` puts into the holder.
     LevelManager level;
 
-    // Chooses the level (as the level select would) and the robot, then builds the scene.
+    // Chooses the level (as the level select would) and the robot, then loads the scene.
     void open(int levelNumber, int robot = 1);
-    void build();
+    void load();
+    // Points the members below at the objects of the scene now loaded.
+    void bind();
+    GameObject& object(const std::string& path) const;
     void frame(double dt = 0.02);
     void frames(int n, double dt = 0.02);
 
@@ -54,10 +60,11 @@ public:
     UiSystem ui{world};
     TweenService tweens;
     AnimationSystem animation;
+    SceneManager scenes;
     std::shared_ptr<RecordingAdProvider> ads;
     std::string prefsDir;
 
-    // Filled by build().
+    // Filled by bind().
     GameObject* camera = nullptr;
     GameObject* gameManager = nullptr;
     CustomContoller* controller = nullptr;
