@@ -1,0 +1,56 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/core/Camera.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace zk {
+
+PhysicsWorld* Physics::world() {
+    World* w = World::current();
+    return w ? w->system<PhysicsWorld>() : nullptr;
+}
+
+bool Physics::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask, bool hitTriggers) {
+    PhysicsWorld* p = world();
+    return p && p->raycast(ray, maxDistance, hit, layerMask, hitTriggers);
+}
+
+bool Physics::raycast(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers) {
+    RaycastHit hit;
+    return raycast(ray, maxDistance, hit, layerMask, hitTriggers);
+}
+
+int Physics::raycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out, int layerMask,
+                        bool hitTriggers) {
+    out.clear();
+    PhysicsWorld* p = world();
+    return p ? p->raycastAll(ray, maxDistance, out, layerMask, hitTriggers) : 0;
+}
+
+bool Physics::raycastFromScreen(const Camera& camera, const Vec2& pixel, RaycastHit& hit, float maxDistance,
+                                int layerMask, bool hitTriggers) {
+    return raycast(camera.screenPointToRay(pixel), maxDistance, hit, layerMask, hitTriggers);
+}
+
+int Physics::overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
+                           bool hitTriggers) {
+    out.clear();
+    PhysicsWorld* p = world();
+    return p ? p->overlapSphere(center, radius, out, layerMask, hitTriggers) : 0;
+}
+
+Vec3 Physics::gravity() {
+    PhysicsWorld* p = world();
+    return p ? p->gravity() : Vec3(0, -9.81f, 0);
+}
+
+void Physics::setGravity(const Vec3& g) {
+    if (PhysicsWorld* p = world()) p->setGravity(g);
+}
+
+void Physics::syncTransforms() {
+    if (PhysicsWorld* p = world()) p->syncTransforms();
+}
+
+} // namespace zk

@@ -1,0 +1,7 @@
+#include "ContactLog.h"
+
+namespace zk::test {
+
+ZK_DEFINE_TYPE(ContactLog, "ContactLog")
+
+} // namespace zk::test

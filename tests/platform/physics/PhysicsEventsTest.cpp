@@ -1,0 +1,223 @@
+#include "PhysicsFixture.h"
+
+#include "platform/core/Log.h"
+
+#include <functional>
+
+namespace zk::test {
+namespace {
+
+class PhysicsEventsTest : public PhysicsFixture {
+protected:
+    // A trigger zone at the origin, 2 units wide, that a mover crosses along X.
+    GameObject& zone() {
+        GameObject& z = object("zone", Vec3(0));
+        box(z, Vec3(2), true);
+        return z;
+    }
+};
+
+// Whatever moves the mover, crossing the zone is one enter and one exit on both sides.
+TEST_F(PhysicsEventsTest, CrossingATriggerRaisesOneEnterAndOneExit) {
+    struct Case {
+        const char* how;
+        std::function<void(GameObject& mover, Vec3 next)> setUp, move;
+        bool triggerOnMover = false;
+    };
+    auto none = [](GameObject&, Vec3) {};
+    const Case cases[] = {
+        {"dynamic body with a velocity",
+         [&](GameObject& m, Vec3) {
+             body(m, 1, false).setVelocity(Vec3(5, 0, 0));
+         },
+         none},
+        {"kinematic body swept by movePosition",
+         [&](GameObject& m, Vec3) { body(m).isKinematic = true; },
+         [](GameObject& m, Vec3 next) { m.getComponent<Rigidbody>()->movePosition(next); }},
+        {"kinematic body placed by its transform",
+         [&](GameObject& m, Vec3) { body(m).isKinematic = true; },
+         [](GameObject& m, Vec3 next) { m.transform().setPosition(next); }},
+        {"collider without a body moved by a script", none,
+         [](GameObject& m, Vec3 next) { m.transform().setPosition(next); }},
+        {"trigger riding a dynamic body over a fixed box",
+         [&](GameObject& m, Vec3) { body(m, 1, false).setVelocity(Vec3(5, 0, 0)); }, none, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        world.clear();
+        GameObject& z = object("zone", Vec3(0));
+        box(z, Vec3(2), !c.triggerOnMover);
+        ContactLog& zoneLog = log(z);
+        GameObject& m = object("mover", Vec3(-5, 0, 0));
+        sphere(m, 0.5f, c.triggerOnMover);
+        ContactLog& moverLog = log(m);
+        c.setUp(m, {});
+        for (int i = 1; i <= 100; ++i) { // 2 s at 5 units/s: from x = -5 to x = 5
+            c.move(m, Vec3(-5 + 0.1f * static_cast<float>(i), 0, 0));
+            steps(1);
+        }
+        EXPECT_NEAR(m.transform().position().x, 5, 0.2f);
+        EXPECT_EQ(zoneLog.events, (Strings{"enter mover", "exit mover"}));
+        EXPECT_EQ(moverLog.events, (Strings{"enter zone", "exit zone"}));
+    }
+}
+
+// Objects that leave the physics world raise nothing from then on: no exit either.
+TEST_F(PhysicsEventsTest, ATriggerThatIsNotThereRaisesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& zone)> before, inside;
+        Strings zoneEvents, moverEvents;
+    };
+    auto none = [](GameObject&) {};
+    const Case cases[] = {
+        {"zone deactivated from the start", [](GameObject& z) { z.setActive(false); }, none, {}, {}},
+        {"zone collider disabled", [](GameObject& z) { z.getComponent<BoxCollider>()->setEnabled(false); }, none, {}, {}},
+        {"zone deactivated with the mover inside", none, [](GameObject& z) { z.setActive(false); },
+         {"enter mover"}, {"enter zone"}},
+        {"zone destroyed with the mover inside", none, [&](GameObject& z) { world.destroy(z); }, {"enter mover"},
+         {"enter zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.clear();
+        GameObject& z = zone();
+        ContactLog& zoneLog = log(z);
+        Ref<ContactLog> zoneRef(&zoneLog);
+        GameObject& m = object("mover", Vec3(-3, 0, 0));
+        sphere(m);
+        body(m, 1, false).setVelocity(Vec3(5, 0, 0));
+        ContactLog& moverLog = log(m);
+        c.before(z);
+        steps(30); // x = 0: inside
+        c.inside(z);
+        steps(30);
+        EXPECT_EQ(zoneRef ? zoneLog.events : Strings{"enter mover"}, c.zoneEvents);
+        EXPECT_EQ(moverLog.events, c.moverEvents);
+    }
+}
+
+TEST_F(PhysicsEventsTest, ReactivatedInsideATriggerEntersAgain) {
+    GameObject& z = zone();
+    ContactLog& zoneLog = log(z);
+    GameObject& m = object("mover", Vec3(0));
+    sphere(m);
+    body(m, 1, false);
+    steps(2);
+    m.setActive(false);
+    steps(2);
+    m.setActive(true);
+    steps(2);
+    EXPECT_EQ(zoneLog.events, (Strings{"enter mover", "enter mover"}));
+}
+
+TEST_F(PhysicsEventsTest, CollisionReportsItsContactPoints) {
+    floor();
+    ContactLog& floorLog = log(*world.find("floor"));
+    struct Case {
+        const char* what;
+        bool compound; // the body's shape is two child boxes; the lower one lands
+    };
+    for (const Case& c : {Case{"sphere on the body's object", false}, Case{"lower of two child boxes", true}}) {
+        SCOPED_TRACE(c.what);
+        floorLog.events.clear();
+        floorLog.collisions.clear();
+        GameObject& b = object("ball", Vec3(0, 3, 0));
+        Collider* landing;
+        if (c.compound) {
+            GameObject& top = object("top", Vec3(0, 4, 0), &b.transform());
+            box(top);
+            GameObject& bottom = object("bottom", Vec3(0, 3, 0), &b.transform());
+            landing = &box(bottom);
+        } else {
+            landing = &sphere(b);
+        }
+        Rigidbody& rb = body(b);
+        rb.freezeRotationX = rb.freezeRotationZ = true;
+        ContactLog& ballLog = log(b);
+        steps(100); // lands after ~0.7 s, then rests
+        ASSERT_EQ(ballLog.events, (Strings{"hit floor"})) << "one enter, however long it rests";
+        ASSERT_EQ(floorLog.events, (Strings{"hit " + landing->gameObject().name()}));
+
+        const Collision& mine = ballLog.collisions[0];
+        EXPECT_EQ(mine.gameObject, world.find("floor"));
+        EXPECT_EQ(mine.rigidbody, nullptr);
+        // The floor stands still: relative to the ball it comes up at the landing speed (~7).
+        EXPECT_NEAR(mine.relativeVelocity.y, std::sqrt(2 * 9.81f * 2.5f), 0.6f);
+        ASSERT_FALSE(mine.contacts.empty());
+        for (const ContactPoint& p : mine.contacts) {
+            EXPECT_NEAR(p.point.y, 0, 0.1f);
+            EXPECT_GT(p.normal.y, 0.99f) << "from the floor towards the ball";
+            EXPECT_LT(p.separation, 0.05f);
+            EXPECT_EQ(p.thisCollider, landing);
+            EXPECT_EQ(p.otherCollider, mine.collider);
+        }
+        const Collision& theirs = floorLog.collisions[0];
+        EXPECT_EQ(theirs.collider, landing);
+        EXPECT_EQ(theirs.rigidbody, &rb);
+        EXPECT_LT(theirs.contacts[0].normal.y, -0.99f);
+        EXPECT_EQ(theirs.contacts[0].thisCollider, mine.collider);
+        world.destroy(b);
+        steps(1);
+    }
+}
+
+TEST_F(PhysicsEventsTest, AThrowingCallbackDoesNotStopTheOthers) {
+    LogCapture capture;
+    GameObject& z = zone();
+    ContactLog& first = log(z);
+    first.throws = true;
+    ContactLog& second = log(z);
+    GameObject& m = object("mover", Vec3(0));
+    sphere(m);
+    body(m, 1, false);
+    ContactLog& moverLog = log(m);
+    steps(3);
+    EXPECT_EQ(first.events, (Strings{"enter mover"}));
+    EXPECT_EQ(second.events, (Strings{"enter mover"}));
+    EXPECT_EQ(moverLog.events, (Strings{"enter zone"}));
+    EXPECT_EQ(capture.count("failed in onTriggerEnter"), 1);
+}
+
+TEST_F(PhysicsEventsTest, ADestroyedObjectLeavesThePhysicsWorld) {
+    floor();
+    GameObject& ball = object("ball", Vec3(0, 0.5f, 0));
+    sphere(ball);
+    body(ball, 1, false);
+    ContactLog& ballLog = log(ball);
+    GameObject& crate = object("crate", Vec3(0, 0.5f, 5));
+    box(crate);
+    steps(2);
+    ASSERT_EQ(physics.colliderCount(), 3u);
+    ASSERT_TRUE(Physics::raycast(Ray{Vec3(0, 0.5f, 10), Vec3(0, 0, -1)}, 20));
+
+    world.destroy(crate);
+    world.destroy(*world.find("floor"));
+    EXPECT_EQ(physics.colliderCount(), 3u) << "the rest of the frame still has them";
+    world.endFrame();
+    EXPECT_EQ(physics.colliderCount(), 1u);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast(Ray{Vec3(0, 0.5f, 10), Vec3(0, 0, -1)}, 4, hit));
+    ball.getComponent<Rigidbody>()->useGravity = true;
+    steps(50);
+    EXPECT_LT(ball.transform().position().y, -3) << "nothing left to stand on";
+    EXPECT_EQ(ballLog.events, (Strings{"hit floor"}));
+}
+
+TEST_F(PhysicsEventsTest, ClearingTheSceneDropsEverything) {
+    floor();
+    GameObject& ball = object("ball", Vec3(0, 2, 0));
+    sphere(ball);
+    body(ball);
+    steps(5);
+    world.clear();
+    EXPECT_EQ(physics.colliderCount(), 0u);
+    EXPECT_EQ(physics.bodyCount(), 0u);
+    EXPECT_FALSE(Physics::raycast(Ray{Vec3(0, 5, 0), Vec3(0, -1, 0)}, 10));
+    floor();
+    steps(1);
+    EXPECT_TRUE(Physics::raycast(Ray{Vec3(0, 5, 0), Vec3(0, -1, 0)}, 10)) << "the next scene works as the first";
+}
+
+} // namespace
+} // namespace zk::test
