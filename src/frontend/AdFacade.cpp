@@ -51,8 +51,9 @@ void AdFacade::RequestInterstitial() {
 }
 
 void AdFacade::ShowInterstitial() {
-    if (!interstitial_) return;
     AdvertService& ads = AdvertService::instance();
+    // Nothing requested yet (or the service has been given another provider since).
+    if (!ads.exists(interstitial_)) return;
     if (ads.isLoaded(interstitial_)) ads.show(interstitial_);
     else Log::info("Interstitial is not ready yet");
 }
