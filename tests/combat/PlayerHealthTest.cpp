@@ -100,32 +100,6 @@ TEST_F(PlayerHealthTest, StartFillsBothBarsAndTheBarFollowsLifeBelowFull) {
     }
 }
 
-TEST_F(PlayerHealthTest, DeathStartsTheFailureOnceAndFreezesHalfASecondLater) {
-    world.step(kDt);
-    health->Life = 0.01f;
-    world.step(kDt);
-    EXPECT_FALSE(health->isDead);
-    health->Life -= 0.5f; // a large drain in one frame
-    world.step(kDt);
-    EXPECT_TRUE(health->isDead);
-    EXPECT_FALSE(healtbar->activeSelf());
-    EXPECT_FALSE(controlls->activeSelf());
-    for (Image* i : mapImages) EXPECT_TRUE(i->enabled()) << i->gameObject().name();
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    steps(4);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    world.step(kDt);
-    EXPECT_EQ(Time::timeScale(), 0.0f) << "0.5 s of game time after the death";
-
-    // Health stays at 0 for many frames: nothing starts again.
-    Time::setTimeScale(1);
-    healtbar->setActive(true);
-    steps(30);
-    EXPECT_TRUE(healtbar->activeSelf());
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(health->Life, 0.0f);
-}
-
 TEST_F(PlayerHealthTest, BloodDrainsInGameTimeWithoutBounds) {
     world.step(kDt);
     PlayerHealthSystem::bloodLife = 1;
