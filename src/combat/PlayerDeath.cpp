@@ -3,6 +3,7 @@
 #include "combat/PlayerHealthSystem.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 
 namespace zk {
 
@@ -31,8 +32,12 @@ void PlayerDeath::update() {
     world().destroy(gameObject());
 }
 
-void PlayerDeath::onTriggerEnter(Collider& other) { (void)other; }
+void PlayerDeath::onTriggerEnter(Collider& other) {
+    if (other.gameObject().compareTag("car")) carPickButton->setActive(true);
+}
 
-void PlayerDeath::onTriggerExit(Collider& other) { (void)other; }
+void PlayerDeath::onTriggerExit(Collider& other) {
+    if (other.gameObject().compareTag("car")) carPickButton->setActive(false);
+}
 
 } // namespace zk

@@ -5,6 +5,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -142,6 +145,36 @@ TEST_F(PlayerHealthTest, PlayerDeathLeavesItsEffectsUnderTheGameManager) {
     EXPECT_LT(glm::distance(boom->transform().position(), Vec3(4, 1, -2)), 1e-4f);
     EXPECT_LT(glm::distance(blood->transform().position(), Vec3(4, 4, -2)), 1e-4f);
     EXPECT_NEAR(blood->transform().forward().x, 1.0f, 1e-4f) << "with the player's rotation";
+}
+
+TEST_F(PlayerHealthTest, CarPickButtonWhileInACarsTrigger) {
+    PhysicsWorld physics{world};
+    GameObject& button = world.createObject("CarPick");
+    button.setActive(false);
+    GameObject& player = world.createObject("Robot");
+    player.addComponent<SphereCollider>()->isTrigger = true;
+    player.addComponent<PlayerDeath>()->carPickButton = &button;
+    struct Case {
+        const char* tag;
+        bool shown;
+    };
+    const Case cases[] = {{"car", true}, {"Enemy", false}, {"Untagged", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        GameObject& other = world.createObject("Other");
+        other.setTag(c.tag);
+        other.transform().setPosition({10, 0, 0});
+        other.addComponent<BoxCollider>()->size = Vec3(2);
+        steps(2);
+        other.transform().setPosition({0, 0, 0}); // drives up to the player
+        steps(2);
+        EXPECT_EQ(button.activeSelf(), c.shown);
+        other.transform().setPosition({10, 0, 0}); // and away
+        steps(2);
+        EXPECT_FALSE(button.activeSelf());
+        world.destroy(other);
+        steps(1);
+    }
 }
 
 } // namespace
