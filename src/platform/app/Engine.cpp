@@ -9,6 +9,8 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/kits/KitTypes.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/UiSystem.h"
@@ -32,6 +34,7 @@ void registerPlatformTypes() {
     registerKitTypes();
     registerTweenTypes();
     registerNavTypes();
+    registerPhysicsTypes();
     registerUiTypes();
 }
 
@@ -39,10 +42,18 @@ Engine::Engine(const Options& options) {
     // Headless runs record what would have sounded; the desktop plays it.
     systems_.push_back(std::make_unique<AudioSystem>(options.headless ? AudioSystem::Backend::Recording
                                                                       : AudioSystem::Backend::Sdl));
+    auto physics = std::make_unique<PhysicsWorld>();
+    PhysicsWorld* physicsWorld = physics.get();
+    systems_.push_back(std::move(physics));
     systems_.push_back(std::make_unique<UiSystem>(world_));
     systems_.push_back(std::make_unique<TweenService>());
     systems_.push_back(std::make_unique<AnimationSystem>());
-    systems_.push_back(std::make_unique<NavSystem>());
+    auto navigation = std::make_unique<NavSystem>();
+    // The navigation mesh is built from the static colliders of the scene.
+    navigation->setGeometryCollector([physicsWorld](World&, NavGeometry& g) {
+        physicsWorld->collectStaticGeometry(g.vertices, g.triangles);
+    });
+    systems_.push_back(std::move(navigation));
     auto scenes = std::make_unique<SceneManager>(ZK_DATA_DIR);
     scenes_ = scenes.get();
     NavSystem* nav = nullptr;
