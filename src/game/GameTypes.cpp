@@ -19,6 +19,7 @@
 #include "opponents/PoliceSpawner.h"
 #include "opponents/TankSpawner.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/kits/Radar.h"
 
 namespace zk {
 void registerGameTypes() {
@@ -40,5 +41,8 @@ void registerGameTypes() {
     TypeRegistry::add(heliSmallFan::staticType());
     TypeRegistry::add(tyrerotate::staticType());
     TypeRegistry::add(FireController::staticType());
+
+    // The radar's indicator draws nothing while the mission is paused.
+    Radar::setPausePredicate([] { return CustomContoller::isGamePaused; });
 }
 } // namespace zk
