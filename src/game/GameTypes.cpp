@@ -9,6 +9,7 @@
 #include "mission/heliBigFan.h"
 #include "mission/heliSmallFan.h"
 #include "mission/JoystickEvent.h"
+#include "mission/RobotActivator.h"
 #include "mission/ScoreMeter.h"
 #include "mission/SmoothFollow.h"
 #include "mission/tyrerotate.h"
@@ -25,6 +26,7 @@ namespace zk {
 void registerGameTypes() {
     TypeRegistry::add(CustomContoller::staticType());
     TypeRegistry::add(JoystickEvent::staticType());
+    TypeRegistry::add(RobotActivator::staticType());
     TypeRegistry::add(ScoreMeter::staticType());
     TypeRegistry::add(SmoothFollow::staticType());
     TypeRegistry::add(EnemySpawner::staticType());
