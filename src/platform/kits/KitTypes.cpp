@@ -1,6 +1,10 @@
 #include "platform/kits/KitTypes.h"
 
 #include "platform/kits/AgentPathMover.h"
+#include "platform/kits/CarCamera.h"
+#include "platform/kits/CarController.h"
+#include "platform/kits/DrivingControls.h"
+#include "platform/kits/FlyingCarController.h"
 #include "platform/kits/Joystick.h"
 #include "platform/kits/JoystickDirectControl.h"
 #include "platform/kits/MinimapController.h"
@@ -19,5 +23,9 @@ void registerKitTypes() {
     TypeRegistry::add(PathContainer::staticType());
     TypeRegistry::add(AgentPathMover::staticType());
     TypeRegistry::add(SplinePathMover::staticType());
+    TypeRegistry::add(DrivingControls::staticType());
+    TypeRegistry::add(CarController::staticType());
+    TypeRegistry::add(CarCamera::staticType());
+    TypeRegistry::add(FlyingCarController::staticType());
 }
 } // namespace zk
