@@ -5,6 +5,9 @@
 #include "platform/kits/CarController.h"
 #include "platform/kits/DrivingControls.h"
 #include "platform/kits/FlyingCarController.h"
+#include "platform/kits/FrameTimeDisplay.h"
+#include "platform/kits/PathGizmo.h"
+#include "platform/kits/ScaleToScreen.h"
 #include "platform/kits/Joystick.h"
 #include "platform/kits/JoystickDirectControl.h"
 #include "platform/kits/MinimapController.h"
@@ -27,5 +30,8 @@ void registerKitTypes() {
     TypeRegistry::add(CarController::staticType());
     TypeRegistry::add(CarCamera::staticType());
     TypeRegistry::add(FlyingCarController::staticType());
+    TypeRegistry::add(FrameTimeDisplay::staticType());
+    TypeRegistry::add(ScaleToScreen::staticType());
+    TypeRegistry::add(PathGizmo::staticType());
 }
 } // namespace zk

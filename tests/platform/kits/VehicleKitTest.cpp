@@ -86,3 +86,13 @@ TEST_F(VehicleKitTest, FlyingCarClimbsFliesAndTurns) {
 
 } // namespace
 } // namespace zk::test
+
+#include "platform/kits/FrameTimeDisplay.h"
+
+namespace zk::test {
+TEST(FrameTimeDisplay, FormatsMillisecondsAndRate) {
+    EXPECT_EQ(FrameTimeDisplay::format(1.0f / 60), "16.7 ms (60 fps)");
+    EXPECT_EQ(FrameTimeDisplay::format(0.05f), "50.0 ms (20 fps)");
+    EXPECT_EQ(FrameTimeDisplay::format(0), "0.0 ms (0 fps)");
+}
+} // namespace zk::test
