@@ -4,6 +4,7 @@
 
 #include <recastnavigation/DetourNavMesh.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -187,6 +188,17 @@ bool NavMeshFile::read(const std::string& path, std::uint64_t key, std::vector<u
             error = "tile " + std::to_string(i) + ": " + why;
             return false;
         }
+        // A tile sits in its own cell of the grid; one claiming another's cell would be linked
+        // to geometry that is not beside it.
+        const auto* th = reinterpret_cast<const dtMeshHeader*>(p + at);
+        const float cellX = grid.origin[0] + static_cast<float>(th->x) * grid.tileWidth;
+        const float cellZ = grid.origin[2] + static_cast<float>(th->y) * grid.tileHeight;
+        const float slack = 0.01f * std::max(grid.tileWidth, grid.tileHeight);
+        if (th->bmin[0] < cellX - slack || th->bmax[0] > cellX + grid.tileWidth + slack || th->bmin[2] < cellZ - slack ||
+            th->bmax[2] > cellZ + grid.tileHeight + slack) {
+            error = "tile " + std::to_string(i) + " lies outside its grid cell";
+            return false;
+        }
         tiles.push_back({at, static_cast<int>(tileSize)});
         at += tileSize;
         const std::size_t padded = align4(at);
@@ -274,17 +286,71 @@ bool NavMeshFile::validateTile(const unsigned char* data, std::size_t size, std:
             }
         }
         const dtPolyDetail& d = details[i];
-        if (n(d.vertBase) + d.vertCount > n(h->detailVertCount) || n(d.triBase) + d.triCount > n(h->detailTriCount)) {
+        // Detour's height and closest-point queries read a polygon's first detail triangle blindly.
+        if (d.triCount == 0 || n(d.vertBase) + d.vertCount > n(h->detailVertCount) ||
+            n(d.triBase) + d.triCount > n(h->detailTriCount)) {
             error = "detail mesh " + std::to_string(i) + " points outside the tile";
             return false;
         }
+        bool outline = false;
         for (int t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = detailTris + 4 * (n(d.triBase) + static_cast<std::uint64_t>(t));
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
                 if (tri[k] >= poly.vertCount + d.vertCount) {
                     error = "detail triangle of polygon " + std::to_string(i) + " points outside it";
                     return false;
                 }
+                outline |= ((tri[3] >> (k * 2)) & 3) == DT_DETAIL_EDGE_BOUNDARY;
+            }
+        }
+        // Closest-point queries walk the outline edges and assume there is one.
+        if (!outline) {
+            error = "detail mesh of polygon " + std::to_string(i) + " has no outline";
+            return false;
+        }
+    }
+    // Polygons must be convex with one winding and share edges both ways, as the builder makes
+    // them: Detour's surface walks (raycasts) assume it and can go round in circles otherwise.
+    const float eps = 1e-3f * std::max(1.0f, std::max(h->bmax[0] - h->bmin[0], h->bmax[2] - h->bmin[2]));
+    for (int v = 0; v < h->vertCount; ++v) {
+        const float* p = &verts[3 * v];
+        for (int k = 0; k < 3; ++k)
+            if (p[k] < h->bmin[k] - eps || p[k] > h->bmax[k] + eps) {
+                error = "vertex outside the tile's bounds";
+                return false;
+            }
+    }
+    int winding = 0;
+    for (int i = 0; i < h->polyCount; ++i) {
+        const dtPoly& poly = polys[i];
+        const int nv = poly.vertCount;
+        const auto corner = [&](int j) { return &verts[3 * poly.verts[(j % nv + nv) % nv]]; };
+        double area = 0;
+        for (int j = 0; j < nv; ++j) area += double(corner(j)[0]) * corner(j + 1)[2] - double(corner(j + 1)[0]) * corner(j)[2];
+        const int sign = area > 0 ? 1 : (area < 0 ? -1 : 0);
+        if (sign == 0 || (winding != 0 && sign != winding)) {
+            error = "polygon " + std::to_string(i) + " is flat or wound the wrong way";
+            return false;
+        }
+        winding = sign;
+        for (int j = 0; j < nv; ++j) {
+            const float *a = corner(j - 1), *b = corner(j), *c = corner(j + 1);
+            const double cross = (double(b[0]) - a[0]) * (double(c[2]) - b[2]) - (double(b[2]) - a[2]) * (double(c[0]) - b[0]);
+            if (cross * sign < -1e-6) {
+                error = "polygon " + std::to_string(i) + " is not convex";
+                return false;
+            }
+            const unsigned short nei = poly.neis[j];
+            if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+            const dtPoly& other = polys[nei - 1];
+            bool back = false;
+            for (int m = 0; m < other.vertCount && !back; ++m)
+                back = other.neis[m] == i + 1 && other.verts[m] == poly.verts[(j + 1) % nv] &&
+                       other.verts[(m + 1) % other.vertCount] == poly.verts[j];
+            if (!back) {
+                error = "polygons " + std::to_string(i) + " and " + std::to_string(nei - 1) + " disagree on their edge";
+                return false;
+            }
         }
     }
     for (int i = 0; i < h->bvNodeCount; ++i) {

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 #include <unistd.h>
 
 namespace zk {
@@ -195,6 +197,43 @@ TEST_F(NavMeshTest, DamagedCacheIsRefusedAndRebuilt) {
         EXPECT_TRUE(log.contains("rebuilding"));
         EXPECT_EQ(readBytes(cacheFile()), good) << "the rebuilt mesh replaced the damaged file";
     }
+}
+
+// Files that pass the checksum but not the checks behind it (crafted, or damaged by a writer
+// that knew the format) are refused or answer queries without crashing or hanging.
+TEST_F(NavMeshTest, ResealedGarbageNeverCrashesQueries) {
+    geometry.addBox(Vec3(8, 1.5f, 5), Vec3(2.5f, 0.3f, 3)); // a ledge, for height detail
+    const NavMesh built = NavMesh::build(geometry, settings);
+    const fs::path file = dir / "garbage.bin";
+    ASSERT_TRUE(built.save(file.string()));
+    const std::vector<unsigned char> good = readBytes(file);
+    std::mt19937 rng(1);
+    LogCapture quiet;
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<unsigned char> bytes = good;
+        for (int k = 1 + static_cast<int>(rng() % 4); k > 0; --k) {
+            const std::size_t at = NavMeshFile::kChecksummedFrom + rng() % (bytes.size() - NavMeshFile::kChecksummedFrom);
+            bytes[at] = rng() % 2 ? static_cast<unsigned char>(bytes[at] ^ (1u << (rng() % 8)))
+                                  : static_cast<unsigned char>(rng());
+        }
+        reseal(bytes);
+        writeBytes(file, bytes);
+        const NavMesh mesh = NavMesh::load(file.string(), built.key());
+        if (!mesh.isValid()) continue;
+        ++accepted;
+        std::uniform_real_distribution<float> coord(-20, 20);
+        for (int q = 0; q < 4; ++q) {
+            const Vec3 a(coord(rng), 0, coord(rng)), b(coord(rng), 0, coord(rng));
+            std::vector<Vec3> corners;
+            mesh.findPath(a, b, corners);
+            NavRaycastHit hit;
+            mesh.raycast(a, b, hit);
+            Vec3 p;
+            mesh.nearestPoint(a, p);
+        }
+    }
+    EXPECT_GT(accepted, 0) << "harmless changes (link scratch space, heights) still load";
 }
 
 } // namespace
