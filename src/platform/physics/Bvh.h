@@ -3,7 +3,7 @@
 // casting that Bullet does per broadphase object: ours orders the walk by entry distance and
 // stops as soon as the nearest box left is farther than the closest hit, so a ray that hits a
 // wall ten units away never looks at the rest of the city. Built once over a fixed set of boxes
-// (rebuild to change it); the walk allocates nothing.
+// (rebuild to change it); the walk allocates nothing and its depth is bounded.
 #include "platform/core/Math.h"
 
 #include <algorithm>
@@ -71,7 +71,12 @@ public:
 
 private:
     std::uint32_t buildRange(const std::vector<Aabb>& boxes, std::vector<Vec3>& centers, std::uint32_t node,
-                             std::uint32_t begin, std::uint32_t end, std::uint32_t leafSize);
+                             std::uint32_t begin, std::uint32_t end, std::uint32_t leafSize, int depth);
+
+    // Surface-area splits above this depth, median splits below: at most 40 + 32 levels for
+    // 2^32 boxes, and a walk never holds more than one entry per level plus one.
+    static constexpr int kMaxSahDepth = 40;
+    static constexpr int kStackSize = 80;
 
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> order_;
@@ -84,7 +89,7 @@ template <class Leaf> void Bvh::raycast(const Vec3& origin, const Vec3& directio
         std::uint32_t node;
         float t;
     };
-    Entry stack[64];
+    Entry stack[kStackSize];
     int top = 0;
     float t0;
     if (!slab(nodes_[0].lo, nodes_[0].hi, origin, inv, tMax, t0)) return;
@@ -121,7 +126,7 @@ template <class Leaf> void Bvh::raycast(const Vec3& origin, const Vec3& directio
 
 template <class Leaf> void Bvh::overlap(const Aabb& box, Leaf&& leaf) const {
     if (nodes_.empty()) return;
-    std::uint32_t stack[64];
+    std::uint32_t stack[kStackSize];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {

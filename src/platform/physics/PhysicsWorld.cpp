@@ -250,12 +250,17 @@ struct PhysicsWorld::Impl {
         ColliderSlot* a;
         ColliderSlot* b;
     };
+    // A touching pair's points in one manifold: all of them, or one when a compound body's
+    // children share the manifold. Sorted by key, then by where they came from.
     struct ContactRecord {
         std::uint64_t key;
+        std::uint32_t order;
         ColliderSlot* a;
         ColliderSlot* b;
-        const btManifoldPoint* point;
+        const btPersistentManifold* manifold;
+        int point;    // -1: every point of the manifold
         bool flipped; // the manifold's body 0 is b
+        bool operator<(const ContactRecord& o) const { return key != o.key ? key < o.key : order < o.order; }
     };
     std::vector<TriggerPair> triggers, triggersNow;
     std::vector<std::uint64_t> touching, touchingNow;
@@ -1042,6 +1047,10 @@ struct PhysicsWorld::Impl {
         aabbsStale = true;
     }
 
+    static bool isCompound(const btCollisionObject* o) {
+        return o->getUserIndex() == kUserBody && static_cast<const BodySlot*>(o->getUserPointer())->compound;
+    }
+
     ColliderSlot* colliderOf(const btCollisionObject* o, int index) const {
         if (o->getUserIndex() == kUserCollider) return static_cast<ColliderSlot*>(o->getUserPointer());
         if (o->getUserIndex() != kUserBody) return nullptr;
@@ -1071,7 +1080,9 @@ struct PhysicsWorld::Impl {
             if (n == 0) continue;
             const btCollisionObject* o0 = man->getBody0();
             const btCollisionObject* o1 = man->getBody1();
-            for (int j = 0; j < n; ++j) {
+            // Without a compound on either side the whole manifold is one collider pair.
+            const bool single = !isCompound(o0) && !isCompound(o1);
+            for (int j = 0; j < (single ? 1 : n); ++j) {
                 const btManifoldPoint& pt = man->getContactPoint(j);
                 ColliderSlot* a = colliderOf(o0, pt.m_index0);
                 ColliderSlot* b = colliderOf(o1, pt.m_index1);
@@ -1083,7 +1094,7 @@ struct PhysicsWorld::Impl {
                 }
                 const std::uint64_t key = pairKey(a->serial, b->serial);
                 if (a->trigger() || b->trigger()) triggersNow.push_back({key, a, b});
-                else records.push_back({key, a, b, &pt, flipped});
+                else records.push_back({key, static_cast<std::uint32_t>(records.size()), a, b, man, single ? -1 : j, flipped});
             }
         }
         auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
@@ -1111,7 +1122,7 @@ struct PhysicsWorld::Impl {
         triggers.swap(triggersNow);
 
         // Touching solid pairs: the new ones raise onCollisionEnter with all their points.
-        std::stable_sort(records.begin(), records.end(), byKey);
+        std::sort(records.begin(), records.end());
         touchingNow.clear();
         for (std::size_t r = 0; r < records.size();) {
             std::size_t end = r;
@@ -1122,14 +1133,19 @@ struct PhysicsWorld::Impl {
                 CollisionData data;
                 data.relativeVelocity = velocityOf(*first.b) - velocityOf(*first.a);
                 for (std::size_t k = r; k < end; ++k) {
-                    const btManifoldPoint& pt = *records[k].point;
-                    ContactPoint cp;
-                    cp.point = toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                    // Bullet's normal points from body 1 towards body 0.
-                    const Vec3 n = toVec(pt.m_normalWorldOnB);
-                    cp.normal = records[k].flipped ? -n : n;
-                    cp.separation = pt.getDistance();
-                    data.contacts.push_back(cp);
+                    const ContactRecord& rec = records[k];
+                    const int from = rec.point < 0 ? 0 : rec.point;
+                    const int to = rec.point < 0 ? rec.manifold->getNumContacts() : rec.point + 1;
+                    for (int q = from; q < to; ++q) {
+                        const btManifoldPoint& pt = rec.manifold->getContactPoint(q);
+                        ContactPoint cp;
+                        cp.point = toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                        // Bullet's normal points from body 1 towards body 0.
+                        const Vec3 n = toVec(pt.m_normalWorldOnB);
+                        cp.normal = rec.flipped ? -n : n;
+                        cp.separation = pt.getDistance();
+                        data.contacts.push_back(cp);
+                    }
                 }
                 events.push_back({EventKind::Collision, first.a->collider->handle(), first.b->collider->handle(),
                                   collisions.size()});
