@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "combat/CharacterMove.h"
+#include "combat/charterscript2.h"
 #include "combat/PlayerDeath.h"
 #include "combat/PlayerHealthSystem.h"
 #include "mission/CameraShake.h"
@@ -14,11 +16,20 @@
 #include "mission/SmoothFollow.h"
 #include "mission/tyrerotate.h"
 #include "opponents/AnimalSpawner.h"
+#include "opponents/archer.h"
+#include "opponents/Arrow.h"
+#include "opponents/bottomRaycast.h"
+#include "opponents/bulletCollision.h"
 #include "opponents/EnemySpawner.h"
 #include "opponents/FireController.h"
+#include "opponents/leftRaycast.h"
 #include "opponents/PlayerSpawner.h"
 #include "opponents/PoliceSpawner.h"
+#include "opponents/rightRaycast.h"
+#include "opponents/ShipFire.h"
 #include "opponents/TankSpawner.h"
+#include "opponents/TargetDefiner.h"
+#include "opponents/VideoShooting.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/kits/Radar.h"
 
@@ -43,6 +54,17 @@ void registerGameTypes() {
     TypeRegistry::add(heliSmallFan::staticType());
     TypeRegistry::add(tyrerotate::staticType());
     TypeRegistry::add(FireController::staticType());
+    TypeRegistry::add(CharacterMove::staticType());
+    TypeRegistry::add(charterscript2::staticType());
+    TypeRegistry::add(bottomRaycast::staticType());
+    TypeRegistry::add(leftRaycast::staticType());
+    TypeRegistry::add(rightRaycast::staticType());
+    TypeRegistry::add(archer::staticType());
+    TypeRegistry::add(ShipFire::staticType());
+    TypeRegistry::add(VideoShooting::staticType());
+    TypeRegistry::add(Arrow::staticType());
+    TypeRegistry::add(bulletCollision::staticType());
+    TypeRegistry::add(TargetDefiner::staticType());
 
     // The radar's indicator draws nothing while the mission is paused.
     Radar::setPausePredicate([] { return CustomContoller::isGamePaused; });

@@ -1,25 +1,25 @@
 #include "opponents/FireController.h"
 
-#include "platform/anim/Animator.h"
+#include "opponents/Arrow.h"
+#include "opponents/AttackCycle.h"
+#include "opponents/bulletCollision.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
-
-#include <cmath>
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace zk {
 
 namespace {
-constexpr float kCycleEnd = 0.95f;
-
-float cycleFraction(const Animator& a) { return std::fmod(a.currentState().normalizedTime, 1.0f); }
+constexpr float kBarrelLookAhead = 10;
 } // namespace
 
 ZK_DEFINE_TYPE(FireController, "FireController")
 
 void FireController::describe(TypeBuilder<FireController>& t) {
-    t.field("arrow", &FireController::arrow);
-    t.field("arrowSpawner", &FireController::arrowSpawner);
-    t.field("animationArrow", &FireController::animationArrow);
+    t.field("arrow", &FireController::arrow, Required);
+    t.field("arrowSpawner", &FireController::arrowSpawner, Required);
+    t.field("animationArrow", &FireController::animationArrow, Required);
     t.field("fireRate", &FireController::fireRate);
     t.field("amITank", &FireController::amITank);
     t.field("frontoffSets", &FireController::frontoffSets);
@@ -31,24 +31,20 @@ void FireController::start() {
     animator = getComponent<Animator>();
 }
 
-bool FireController::readyToLaunch() const {
-    return animator->getBool("Attacking") && cycleFraction(*animator) >= kCycleEnd && !shooting;
-}
-
 void FireController::update() {
     if (!amITank) {
-        if (readyToLaunch()) startSequence(shoot());
+        if (attackCycleEnding(*animator) && !shooting) startSequence(shoot());
         return;
     }
-}
-
-void FireController::lateUpdate() {}
-
-void FireController::onDisable() {
-    // A launch cut short by switching the gunner off would otherwise leave it unable to fire
-    // again once it is back.
-    stopAllSequences();
-    shooting = false;
+    const Ray barrel{arrowSpawner->position() + frontoffSets, arrowSpawner->forward()};
+    if (!Physics::raycast(barrel, kBarrelLookAhead, hit)) return;
+    const bool ready = attackCycleEnding(*animator) && !shooting && !hit.gameObject->compareTag("gunShop");
+    if (ready) {
+        behiendTheHouse = false;
+        startSequence(shoot());
+    } else {
+        behiendTheHouse = true;
+    }
 }
 
 Sequence FireController::shoot() {
@@ -56,9 +52,31 @@ Sequence FireController::shoot() {
     const Vec3 at = arrowSpawner->position();
     const Quat facing = arrowSpawner->rotation();
     bullet = world().instantiate(animationArrow, at, facing);
+    if (auto* b = bullet->getComponent<bulletCollision>()) b->arrowOwner = &gameObject();
     newArrow = world().instantiate(arrow, at, facing);
+    if (auto* a = newArrow->getComponent<Arrow>()) a->arrowOwner = &gameObject();
     addArrowForce = true;
     co_await wait(fireRate);
+    shooting = false;
+}
+
+void FireController::lateUpdate() {
+    if (!addArrowForce) return;
+    Transform* target = gunnerTarget(gameObject());
+    if (!target || !newArrow || !arrowSpawner) return;
+    const Transform& self = transform();
+    const float d = glm::distance(self.position(), target->position());
+    shootingForce = d;
+    const float rise = target->position().y - self.position().y;
+    if (auto* body = newArrow->getComponent<Rigidbody>())
+        body->addForce(self.transformDirection(Vec3(0, 12 * d + 45 * rise, 105 * d)));
+    addArrowForce = false;
+}
+
+void FireController::onDisable() {
+    // A launch cut short by switching the gunner off would otherwise leave it unable to fire
+    // again once it is back.
+    stopAllSequences();
     shooting = false;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace zk {
 
@@ -37,6 +38,7 @@ class FireController : public Behaviour {
     Ref<GameObject> newArrow;
     Ref<GameObject> bullet;
     float shootingForce = 0;
+    RaycastHit hit; // what the tank's look-ahead met last
 
     static void describe(TypeBuilder<FireController>& t);
 
@@ -48,8 +50,6 @@ class FireController : public Behaviour {
     Sequence shoot();
 
 private:
-    bool readyToLaunch() const;
-
     Ref<Animator> animator;
 };
 
