@@ -102,15 +102,17 @@ void NavSystem::setNavMesh(NavMesh mesh) {
 }
 
 void NavSystem::setCapacity(int maxAgents) {
-    maxAgents = std::max(1, maxAgents);
+    maxAgents = std::max({1, maxAgents, static_cast<int>(members_.size())});
     if (maxAgents == capacity_) return;
-    if (maxAgents < agentCount()) maxAgents = agentCount();
     rebuildCrowd(maxAgents);
 }
 
 int NavSystem::agentCount() const {
-    return static_cast<int>(std::count_if(members_.begin(), members_.end(),
-                                          [](const NavMeshAgent* a) { return a->crowdIndex_ >= 0; }));
+    if (!crowd_) return 0;
+    // Counted in the crowd itself, so that a slot the bookkeeping lost would show.
+    int n = 0;
+    for (int i = 0; i < crowd_->crowd->getAgentCount(); ++i) n += crowd_->crowd->getAgent(i)->active;
+    return n;
 }
 
 void NavSystem::setAvoidance(NavAvoidance quality) {
@@ -139,7 +141,7 @@ void NavSystem::rebuildCrowd(int capacity) {
         carried.push_back(c);
     }
     crowd_.reset();
-    capacity_ = capacity;
+    capacity_ = std::max(capacity, static_cast<int>(members_.size()));
     if (!mesh_.isValid()) return;
 
     auto crowd = std::make_unique<Crowd>();
@@ -160,6 +162,7 @@ void NavSystem::rebuildCrowd(int capacity) {
     }
     crowd_ = std::move(crowd);
     for (const Carry& c : carried) {
+        if (c.agent->crowdIndex_ >= 0) continue;
         addToCrowd(*c.agent, c.position);
         if (c.agent->crowdIndex_ < 0) continue;
         dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(c.agent->crowdIndex_);
@@ -295,7 +298,12 @@ Vec3 NavSystem::velocity(const NavMeshAgent& a) const {
 float NavSystem::remainingDistance(const NavMeshAgent& a) const {
     if (!crowd_ || a.crowdIndex_ < 0 || !a.hasDestination_) return NavMeshAgent::kUnknownDistance;
     const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
-    if (a.arrived_) return glm::length(a.destination_ - vec(ag.npos));
+    if (a.arrived_) {
+        // Arrival counts from kArriveEpsilon, so that "remaining <= stoppingDistance" holds for a
+        // stopping distance of 0 too.
+        const float d = glm::length(a.destination_ - vec(ag.npos));
+        return d <= kArriveEpsilon ? 0 : d;
+    }
     if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return NavMeshAgent::kUnknownDistance;
     if (a.remainingFrame_ == frame_) return a.remainingCache_;
     bool reachesEnd = false;

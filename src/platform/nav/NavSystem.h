@@ -48,7 +48,7 @@ public:
     // regrowth, which costs the agents their paths in progress for a frame.
     int capacity() const { return capacity_; }
     void setCapacity(int maxAgents);
-    // Agents in the crowd (enabled agents, once there is a mesh).
+    // Agents in the crowd (enabled agents, once there is a mesh). Costs the capacity.
     int agentCount() const;
     void setAvoidance(NavAvoidance quality);
     NavAvoidance avoidance() const { return avoidance_; }

@@ -167,12 +167,18 @@ TEST_F(NavMeshAgentTest, TransformMovedByOthersIsTheTruth) {
 TEST_F(NavMeshAgentTest, CrowdGrowsPastItsCapacity) {
     nav.setCapacity(4);
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 10; ++i) {
-        agents.push_back(&agentAt(Vec3(-15 + 1.5f * static_cast<float>(i), 0, -15)));
-        ASSERT_TRUE(agents.back()->setDestination(Vec3(-15 + 1.5f * static_cast<float>(i), 0, 15)));
-    }
-    EXPECT_EQ(nav.agentCount(), 10);
+    for (int i = 0; i < 6; ++i) agents.push_back(&agentAt(Vec3(-15 + 1.5f * static_cast<float>(i), 0, -15)));
+    EXPECT_EQ(nav.agentCount(), 6) << "grew while agents joined";
+    // The rest arrive while there is no mesh, then the mesh comes with more agents than slots.
+    nav.setNavMesh(NavMesh());
+    for (int i = 6; i < 10; ++i) agents.push_back(&agentAt(Vec3(-15 + 1.5f * static_cast<float>(i), 0, -15)));
+    EXPECT_EQ(nav.agentCount(), 0);
+    EXPECT_FALSE(agents[0]->isOnNavMesh());
+    ASSERT_TRUE(nav.buildForScene(world, ""));
+    EXPECT_EQ(nav.agentCount(), 10) << "each agent once";
     EXPECT_GE(nav.capacity(), 10);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(agents[static_cast<std::size_t>(i)]->setDestination(Vec3(-15 + 1.5f * static_cast<float>(i), 0, 15)));
     for (int i = 0; i < 60 * 20; ++i) world.step(kDt);
     for (NavMeshAgent* a : agents) EXPECT_GT(a->transform().position().z, 13);
 }
