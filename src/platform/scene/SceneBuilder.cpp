@@ -272,18 +272,18 @@ void SceneBuilder::applyTransform(GameObject& o, const JsonValue& v, const Ctx& 
     Vec3 value;
     if (const JsonValue* p = v.get("position")) {
         value = o.transform().localPosition();
-        readValue(&value, vec, *p, c, keyPath(path, "position"), nullptr, nullptr);
+        readValue(&value, vec, *p, c, keyPath(path, "position"), nullptr, "");
         o.transform().setLocalPosition(value);
     }
     if (const JsonValue* r = v.get("rotation")) {
         value = o.transform().localEulerAngles();
         const std::size_t before = st_.issues.size();
-        readValue(&value, vec, *r, c, keyPath(path, "rotation"), nullptr, nullptr);
+        readValue(&value, vec, *r, c, keyPath(path, "rotation"), nullptr, "");
         if (st_.issues.size() == before) o.transform().setLocalEulerAngles(value);
     }
     if (const JsonValue* s = v.get("scale")) {
         value = o.transform().localScale();
-        readValue(&value, vec, *s, c, keyPath(path, "scale"), nullptr, nullptr);
+        readValue(&value, vec, *s, c, keyPath(path, "scale"), nullptr, "");
         o.transform().setLocalScale(value);
     }
 }
@@ -431,19 +431,20 @@ void SceneBuilder::fillFields(Component& comp, const JsonValue& v, const Ctx& c,
             issue(c, m.keyPos, keyPath(path, m.key), fmt::format("{} has no field \"{}\"", type.name, m.key));
             continue;
         }
-        // An override replaces the value, and with it any reference still waiting inside it
-        // (an array may be resized under a waiting reference).
-        dropRefs(&comp, f);
-        readValue(f->in(&comp), *f->type, m.value, c, keyPath(path, m.key), &comp, f);
+        readValue(f->in(&comp), *f->type, m.value, c, keyPath(path, m.key), &comp, f->name);
     }
 }
 
-void SceneBuilder::dropRefs(const Component* owner, const FieldInfo* field) {
-    std::erase_if(refs_, [&](const PendingRef& r) { return r.owner == owner && r.field == field; });
+void SceneBuilder::dropRefs(const Component* owner, const std::string& rel) {
+    if (!owner || !ownersWithRefs_.count(owner)) return;
+    std::erase_if(refs_, [&](const PendingRef& r) {
+        if (r.owner != owner || r.rel.compare(0, rel.size(), rel) != 0) return false;
+        return r.rel.size() == rel.size() || r.rel[rel.size()] == '.' || r.rel[rel.size()] == '[';
+    });
 }
 
 void SceneBuilder::readValue(void* slot, const FieldType& t, const JsonValue& v, const Ctx& c, const std::string& path,
-                             Component* owner, const FieldInfo* top) {
+                             Component* owner, const std::string& rel) {
     auto mismatch = [&](const char* want) { issue(c, v.pos, path, fmt::format("expected {}, got {}", want, v.typeName())); };
     auto readFloats = [&](float* out, std::size_t n, const char* want) {
         if (!v.isArray() || v.items.size() != n) {
@@ -531,33 +532,35 @@ void SceneBuilder::readValue(void* slot, const FieldType& t, const JsonValue& v,
         } else if (!v.isString()) {
             mismatch("a template path");
         } else {
-            const std::string rel = SceneFile::normalise(v.string);
-            if (rel.empty())
+            const std::string file = SceneFile::normalise(v.string);
+            if (file.empty())
                 issue(c, v.pos, path, fmt::format("\"{}\" is not a path inside the data directory", v.string));
             else
-                *static_cast<Template*>(slot) = loadTemplateObject(st_, rel, c.file->file, v.pos, path);
+                *static_cast<Template*>(slot) = loadTemplateObject(st_, file, c.file->file, v.pos, path);
         }
         break;
     case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef: readRef(static_cast<RefBase*>(slot), t, v, c, path, owner, top); break;
-    case FieldKind::Record: readRecord(slot, t, v, c, path, owner, top); break;
+    case FieldKind::ComponentRef: readRef(static_cast<RefBase*>(slot), t, v, c, path, owner, rel); break;
+    case FieldKind::Record: readRecord(slot, t, v, c, path, owner, rel); break;
     case FieldKind::Array: {
         if (!v.isArray()) {
             mismatch(fmt::format("an array of {}", fieldKindName(t.element->kind)).c_str());
             break;
         }
-        // Fresh elements: an override replaces the whole array.
+        // An array is replaced whole, with fresh elements; references still waiting in the old
+        // elements go with them (they point into memory the resize frees).
+        dropRefs(owner, rel);
         t.resize(slot, 0);
         t.resize(slot, v.items.size());
         for (std::size_t i = 0; i < v.items.size(); ++i)
-            readValue(t.at(slot, i), *t.element, v.items[i], c, indexPath(path, i), owner, top);
+            readValue(t.at(slot, i), *t.element, v.items[i], c, indexPath(path, i), owner, indexPath(rel, i));
         break;
     }
     }
 }
 
 void SceneBuilder::readRecord(void* slot, const FieldType& t, const JsonValue& v, const Ctx& c, const std::string& path,
-                              Component* owner, const FieldInfo* top) {
+                              Component* owner, const std::string& rel) {
     const RecordInfo& rec = t.record();
     if (!v.isObject()) {
         issue(c, v.pos, path, fmt::format("expected {}, got {}", rec.name.empty() ? "a record" : rec.name, v.typeName()));
@@ -569,13 +572,15 @@ void SceneBuilder::readRecord(void* slot, const FieldType& t, const JsonValue& v
             issue(c, m.keyPos, keyPath(path, m.key), fmt::format("the record has no field \"{}\"", m.key));
             continue;
         }
-        readValue(f->in(slot), *f->type, m.value, c, keyPath(path, m.key), owner, top);
+        // A record is filled field by field: what it does not name keeps its value.
+        readValue(f->in(slot), *f->type, m.value, c, keyPath(path, m.key), owner, rel + "." + f->name);
     }
 }
 
 void SceneBuilder::readRef(RefBase* slot, const FieldType& t, const JsonValue& v, const Ctx& c, const std::string& path,
-                           Component* owner, const FieldInfo* top) {
+                           Component* owner, const std::string& rel) {
     const bool wantComponent = t.kind == FieldKind::ComponentRef;
+    dropRefs(owner, rel);
     slot->reset();
     if (v.isNull()) return;
     const char* want = wantComponent ? "a component reference {\"ref\": path, \"component\": type} or null"
@@ -625,7 +630,8 @@ void SceneBuilder::readRef(RefBase* slot, const FieldType& t, const JsonValue& v
               "a reference inside a template must start with \"./\" (a path from the template's root)");
         return;
     }
-    refs_.push_back({owner, top, slot, type, index, p, c.scope, Where{c.file->file, rv->pos, keyPath(path, "ref")}});
+    refs_.push_back({owner, rel, slot, type, index, p, c.scope, Where{c.file->file, rv->pos, keyPath(path, "ref")}});
+    ownersWithRefs_.insert(owner);
 }
 
 void SceneBuilder::resolveRefs() {
@@ -656,6 +662,7 @@ void SceneBuilder::resolveRefs() {
         r.slot->setHandle(comp->handle());
     }
     refs_.clear();
+    ownersWithRefs_.clear();
 }
 
 void SceneBuilder::checkRequired() {

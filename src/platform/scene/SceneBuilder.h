@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ private:
     };
     struct PendingRef {
         Component* owner;
-        const FieldInfo* field; // the top-level field the reference sits in
+        std::string rel; // where in the component: "level.marker", "targets[1]"
         RefBase* slot;
         const TypeInfo* component; // nullptr for an object reference
         int componentIndex;
@@ -96,13 +97,15 @@ private:
                         const std::string& templatePath);
     void buildComponent(GameObject& o, const JsonValue& v, const Ctx& c, const std::string& path);
     void fillFields(Component& comp, const JsonValue& v, const Ctx& c, const std::string& path);
+    // `rel` is where the value sits in `owner` ("levels[2].marker"), so a value written over
+    // another (an override) can take the references still waiting inside the old one with it.
     void readValue(void* slot, const FieldType& t, const JsonValue& v, const Ctx& c, const std::string& path,
-                   Component* owner, const FieldInfo* top);
+                   Component* owner, const std::string& rel);
     void readRecord(void* slot, const FieldType& t, const JsonValue& v, const Ctx& c, const std::string& path,
-                    Component* owner, const FieldInfo* top);
+                    Component* owner, const std::string& rel);
     void readRef(RefBase* slot, const FieldType& t, const JsonValue& v, const Ctx& c, const std::string& path,
-                 Component* owner, const FieldInfo* top);
-    void dropRefs(const Component* owner, const FieldInfo* field);
+                 Component* owner, const std::string& rel);
+    void dropRefs(const Component* owner, const std::string& rel);
     void resolveRefs();
     void checkRequired();
     void checkRequiredValue(const void* slot, const FieldInfo& f, const std::string& name, const GameObject& o,
@@ -116,6 +119,7 @@ private:
     std::vector<GameObject*> scopes_{nullptr};
     std::vector<std::string> stack_; // templates being expanded, outermost first
     std::vector<PendingRef> refs_;
+    std::set<const Component*> ownersWithRefs_; // spares dropRefs a scan
     std::vector<BuiltComponent> built_;
     std::deque<Where> sites_;
     std::function<void(GameObject&)> onFirstObject_;

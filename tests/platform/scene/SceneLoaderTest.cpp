@@ -202,6 +202,20 @@ TEST_F(SceneLoaderTest, TemplateInstancesWithOverridesAndNesting) {
     // an override that is a scene reference resolves from the scene root
     EXPECT_EQ(e1->getComponent<FieldBag>()->target.get(), world.find("Player"));
     EXPECT_FALSE(e2->getComponent<FieldBag>()->target);
+
+    // a record override changes the fields it names; an array override replaces the array, and
+    // the template's references in it
+    GameObject* gun1 = world.findIncludingInactive("Enemy1/Gun");
+    const FieldBag& b1 = *e1->getComponent<FieldBag>();
+    EXPECT_EQ(b1.level.title, "Boss");
+    EXPECT_EQ(b1.level.marker.get(), gun1);
+    ASSERT_EQ(b1.targets.size(), 2u);
+    EXPECT_EQ(b1.targets[0].get(), gun1);
+    EXPECT_EQ(b1.targets[1].get(), world.find("Enemy1/Healthbar"));
+    const FieldBag& b2 = *e2->getComponent<FieldBag>();
+    EXPECT_EQ(b2.level.title, "grunt");
+    ASSERT_EQ(b2.targets.size(), 1u);
+    EXPECT_EQ(b2.targets[0].get(), world.find("Player"));
 }
 
 TEST_F(SceneLoaderTest, ReferencesResolveToTheRightObjectsAndComponents) {

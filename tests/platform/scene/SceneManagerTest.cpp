@@ -30,8 +30,8 @@ protected:
         world.createObject("Old").addComponent<Recorder>()->label = "old";
         journal().clear();
     }
+    SceneManager manager{kDir}; // outlives the world it is added to
     World world;
-    SceneManager manager{kDir};
 };
 
 TEST_F(SceneManagerTest, LoadReplacesTheSceneAtTheEndOfTheFrame) {
@@ -146,6 +146,7 @@ TEST_F(SceneManagerTest, ASceneWithDataErrorsIsReportedIssueByIssue) {
     EXPECT_TRUE(log.contains("Recorder has no field \"lable\""));
     EXPECT_TRUE(log.contains("scene \"Bad\" could not be loaded (4 errors)"));
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "r.awake"), 0) << "nothing of the broken scene woke";
+    world.removeSystem(&broken);
 }
 
 } // namespace zk
