@@ -11,6 +11,7 @@
 namespace zk {
 
 void registerPhysicsTypes() {
+    // The base has no create: listed so that references may name it.
     TypeRegistry::add(Collider::staticType());
     TypeRegistry::add(BoxCollider::staticType());
     TypeRegistry::add(SphereCollider::staticType());
