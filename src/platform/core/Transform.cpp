@@ -11,9 +11,11 @@ namespace zk {
 ZK_DEFINE_TYPE(Transform, "Transform")
 
 void Transform::markDirty() {
+    // Every write moves the version, so whoever compares it sees each change, even one made
+    // before anybody read the pose.
+    ++version_;
     // A dirty transform has dirty descendants: cleaning any of them would have cleaned it first.
     if (dirty_) return;
-    ++version_;
     dirty_ = true;
     for (Transform* c : children_) c->markDirty();
 }

@@ -154,7 +154,33 @@ void UiSystem::release(Vec2 pixel) {
     if (hitTest(pixel).selectable == s && s->isInteractable()) world_.guarded(*s, "onClick", [&] { s->onPointerClick(); });
 }
 
+Selectable* UiSystem::focused() const { return focus_.get(); }
+
+void UiSystem::focusNext() {
+    focusOrder_.clear();
+    for (Selectable* s : selectables_) {
+        if (!s->isActiveAndEnabled() || !s->isInteractable()) continue;
+        if (hitTest(s->screenRect().center()).selectable == s) focusOrder_.push_back(s);
+    }
+    if (focusOrder_.empty()) {
+        focus_.reset();
+        return;
+    }
+    std::sort(focusOrder_.begin(), focusOrder_.end(), [](const Selectable* a, const Selectable* b) {
+        const Vec2 pa = a->screenRect().center(), pb = b->screenRect().center();
+        if (std::fabs(pa.y - pb.y) > 4) return pa.y > pb.y; // higher on screen first
+        return pa.x < pb.x;
+    });
+    auto it = std::find(focusOrder_.begin(), focusOrder_.end(), focus_.get());
+    focus_ = (it == focusOrder_.end() || ++it == focusOrder_.end()) ? focusOrder_.front() : *it;
+}
+
 void UiSystem::beforeUpdate(World&, float) {
+    if (Input::getKeyDown(Key::Tab)) focusNext();
+    if (Input::getKeyDown(Key::Return)) {
+        if (!focus_ || !focus_->isActiveAndEnabled()) focusNext();
+        if (Selectable* f = focus_.get()) click(f->gameObject());
+    }
     const bool down = Input::getMouseButtonDown(0), up = Input::getMouseButtonUp(0), held = Input::getMouseButton(0);
     if (!down && !up && !pressed_) return;
     const Vec2 pixel = Input::mousePosition();

@@ -68,6 +68,10 @@ public:
     bool click(std::string_view nameOrPath);
     // The control the pointer is holding down, if any.
     Selectable* pressed() const;
+    // Keyboard and gamepad play: Tab moves the focus to the next control that could be clicked
+    // (top to bottom, then left to right), Return clicks the focused one.
+    Selectable* focused() const;
+    void focusNext();
 
     // Bottom first. Valid until the next call of drawList or hitTest, or a UI component's
     // enable or disable.
@@ -97,6 +101,8 @@ private:
     std::vector<SpriteRenderer*> sprites_;
     std::vector<DrawItem> items_;
     Ref<Selectable> pressed_;
+    Ref<Selectable> focus_;
+    std::vector<Selectable*> focusOrder_;
 };
 
 } // namespace zk
