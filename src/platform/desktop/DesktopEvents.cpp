@@ -116,6 +116,9 @@ DesktopEvents::Requests DesktopEvents::pump(const GlWindow& win) {
                 Input::queueKey(Key::Escape, down);
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
                 Input::queueKey(Key::Return, down);
+            // The D-pad walks the focus over the panel's buttons.
+            if (e.cbutton.button >= SDL_CONTROLLER_BUTTON_DPAD_UP && e.cbutton.button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+                Input::queueKey(Key::Tab, down);
             break;
         }
         default: break;
