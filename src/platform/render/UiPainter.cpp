@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -57,6 +58,16 @@ void UiPainter::paint(World& world, Batch2D& batch, int width, int height) {
             const float scale = item.canvas ? item.canvas->scaleFactor() : 1.0f;
             if (item.image) image(batch, *item.image, item.rect, item.color, scale);
             if (item.text) text(batch, *item.text, item.rect, item.color, scale);
+        }
+        // The keyboard/gamepad focus: a frame around the focused control.
+        if (const Selectable* f = ui->focused(); f && f->isActiveAndEnabled()) {
+            const Rect r = f->screenRect();
+            const float x = r.min.x - 4, y = static_cast<float>(height) - r.max.y - 4, w = r.width() + 8, h = r.height() + 8;
+            const Color c{1, 0.85f, 0.2f, 1};
+            batch.rect(x, y, w, 3, c);
+            batch.rect(x, y + h - 3, w, 3, c);
+            batch.rect(x, y, 3, h, c);
+            batch.rect(x + w - 3, y, 3, h, c);
         }
     }
     minimap(world, batch);
