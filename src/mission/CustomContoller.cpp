@@ -24,7 +24,6 @@
 
 #include <array>
 #include <climits>
-#include <cmath>
 #include <string>
 
 namespace zk {
@@ -48,6 +47,15 @@ GameObject& child(GameObject& parent, int index) {
 }
 
 void setActive(const Ref<GameObject>& o, bool on) { o->setActive(on); }
+
+// Whole seconds, truncated toward zero: 59.7 shows 59, -0.5 shows 0. Designer values beyond
+// the range of an int show its end instead of undefined behaviour.
+int wholeSeconds(float seconds) {
+    if (!(seconds == seconds)) return 0;
+    if (seconds >= 2147483520.0f) return INT_MAX;
+    if (seconds <= -2147483520.0f) return INT_MIN;
+    return static_cast<int>(seconds);
+}
 
 // Never wraps: cash that overflowed would turn negative and the saved progress would be lost.
 int addWithoutOverflow(int a, int b) {
@@ -277,8 +285,7 @@ void CustomContoller::Play() {
 
 void CustomContoller::update() {
     const LevelManager& level = LevelManager::current();
-    // Truncation toward zero: 59.7 shows 59, -0.5 shows 0.
-    MissionScene::setText(*timeText, std::to_string(static_cast<int>(std::trunc(levelTime))));
+    MissionScene::setText(*timeText, std::to_string(wholeSeconds(levelTime)));
     MissionScene::setText(*cashText, std::to_string(Prefs::getInt("myCash")));
     MissionScene::setText(*EnemiesKilled, std::to_string(enemyCounter));
 

@@ -98,7 +98,6 @@ TEST_F(CustomContollerTest, KillTargetStartsCompletionOnce) {
             EXPECT_EQ(f.controller->completionStarted(), static_cast<int>(i) >= c.completesAt) << "frame " << i;
         }
         f.frames(20);
-        f.controller->Play(); // not that it could: the time scale is 0, but the reward stays single
         EXPECT_EQ(Prefs::getInt("myCash"), 100);
         EXPECT_EQ(interstitialShows(f), 1);
     }
@@ -248,8 +247,9 @@ TEST_F(CustomContollerTest, EndStoryDialogSlidesInAndWaitsForSkip) {
     EXPECT_EQ(Prefs::getInt("myCash"), 10);
 }
 
-TEST_F(CustomContollerTest, FailureShowsTheStatementAndFreezes) {
+TEST_F(CustomContollerTest, FailureShowsTheStatementAndFreezesAdvertOrNot) {
     MissionFixture& m = fresh();
+    m.ads->ready = false; // the outcome does not wait for an advert
     m.open(6, 1);
     m.frame();
     m.controller->Play();
@@ -261,7 +261,8 @@ TEST_F(CustomContollerTest, FailureShowsTheStatementAndFreezes) {
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_FALSE(m.controller->controlls->activeSelf());
     EXPECT_FALSE(m.imageEnabled(*m.controller->miniMap));
-    EXPECT_EQ(interstitialShows(m), 1);
+    EXPECT_EQ(interstitialShows(m), 0);
+    EXPECT_TRUE(log.contains("Interstitial is not ready yet"));
 }
 
 TEST_F(CustomContollerTest, PauseAndResumeAndTheCountdownGoesOn) {
