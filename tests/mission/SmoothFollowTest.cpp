@@ -25,12 +25,13 @@ protected:
 
 TEST_F(SmoothFollowTest, FramingsSettleBehindAndAboveTheAnchor) {
     struct Case {
-        void (SmoothFollow::*set)(Transform*);
+        bool close; // SetTarget0, the level-1 framing
         float anchorYaw, distance, height;
     };
-    for (const Case& c : {Case{&SmoothFollow::SetTarget0, 0, 3.92f, 1.41f}, Case{&SmoothFollow::SetTarget, 90, 8.72f, 5.39f}}) {
+    for (const Case& c : {Case{true, 0, 3.92f, 1.41f}, Case{false, 90, 8.72f, 5.39f}}) {
         anchor.transform().setEulerAngles({0, c.anchorYaw, 0});
-        (follow->*c.set)(&anchor.transform());
+        if (c.close) follow->SetTarget0(&anchor.transform());
+        else follow->SetTarget(&anchor.transform());
         follow->rotationDamping = 1000; // a factor of at least 1 a frame snaps
         follow->heightDamping = 1000;
         world.step(0.02);
