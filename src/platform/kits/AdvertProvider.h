@@ -14,7 +14,7 @@ class AdvertProvider {
 public:
     virtual ~AdvertProvider() = default;
     // A new advert for the placement, not yet loading.
-    virtual void create(AdvertId id, const AdvertSpec& spec) = 0;
+    virtual void create(AdvertId id, const AdvertSetup& setup) = 0;
     // Starts loading; the provider raises Loaded or FailedToLoad when it knows.
     virtual void load(AdvertId id) = 0;
     virtual bool isLoaded(AdvertId id) const = 0;

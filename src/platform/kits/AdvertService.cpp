@@ -37,10 +37,10 @@ void AdvertService::setProvider(std::shared_ptr<AdvertProvider> provider) {
     provider_ = std::move(provider);
 }
 
-AdvertId AdvertService::create(const AdvertSpec& spec) {
+AdvertId AdvertService::create(const AdvertSetup& setup) {
     const AdvertId id{nextId_++};
-    adverts_.push_back({id, spec, {}});
-    if (provider_) provider_->create(id, spec);
+    adverts_.push_back({id, setup, {}});
+    if (provider_) provider_->create(id, setup);
     return id;
 }
 

@@ -27,7 +27,7 @@ public:
     void setProvider(std::shared_ptr<AdvertProvider> provider);
     AdvertProvider* provider() const { return provider_.get(); }
 
-    AdvertId create(const AdvertSpec& spec);
+    AdvertId create(const AdvertSetup& setup);
     // Loads with the default request.
     void load(AdvertId id);
     bool isLoaded(AdvertId id) const;
@@ -45,7 +45,7 @@ public:
 private:
     struct Entry {
         AdvertId id;
-        AdvertSpec spec;
+        AdvertSetup setup;
         std::vector<std::pair<AdEvent, Handler>> handlers;
     };
     Entry* find(AdvertId id);

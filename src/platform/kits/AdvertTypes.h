@@ -19,7 +19,7 @@ struct AdvertId {
     bool operator==(const AdvertId&) const = default;
 };
 
-struct AdvertSpec {
+struct AdvertSetup {
     AdPlacement placement = AdPlacement::Interstitial;
     std::string unitId;
     AdPosition position = AdPosition::FullScreen;

@@ -6,8 +6,8 @@
 
 namespace zk {
 
-void RecordingAdProvider::create(AdvertId id, const AdvertSpec& spec) {
-    adverts_.push_back({id, spec});
+void RecordingAdProvider::create(AdvertId id, const AdvertSetup& setup) {
+    adverts_.push_back({id, setup});
     record("create", adverts_.back());
 }
 
@@ -84,7 +84,7 @@ const RecordingAdProvider::Advert* RecordingAdProvider::find(AdvertId id) const 
 }
 
 void RecordingAdProvider::record(const char* what, const Advert& a) {
-    calls_.push_back({what, a.id, a.spec.placement, a.spec.unitId});
+    calls_.push_back({what, a.id, a.setup.placement, a.setup.unitId});
 }
 
 } // namespace zk

@@ -24,7 +24,7 @@ public:
     bool ready = true;
     std::string failureMessage;
 
-    void create(AdvertId id, const AdvertSpec& spec) override;
+    void create(AdvertId id, const AdvertSetup& setup) override;
     void load(AdvertId id) override;
     bool isLoaded(AdvertId id) const override;
     void show(AdvertId id) override;
@@ -42,7 +42,7 @@ public:
 private:
     struct Advert {
         AdvertId id;
-        AdvertSpec spec;
+        AdvertSetup setup;
         bool loading = false;
         bool loaded = false;
     };
