@@ -34,7 +34,6 @@ MissionFixture::MissionFixture() : scenes(ZK_TEST_DATA_DIR "/mission") {
     world.addSystem(&animation);
     world.addSystem(&scenes);
     scenes.readBuildList();
-    for (const char* name : {"MainMenu", "Garage", "LevelSelect"}) scenes.registerScene(name, [](World&) {});
     ads = std::make_shared<RecordingAdProvider>();
     AdvertService::instance().setProvider(ads);
 
