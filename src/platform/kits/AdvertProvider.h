@@ -13,6 +13,8 @@ class AdvertService;
 class AdvertProvider {
 public:
     virtual ~AdvertProvider() = default;
+    // The game's identifier at the advertising service; adverts may be asked for before it.
+    virtual void start(const std::string& appId) { (void)appId; }
     // A new advert for the placement, not yet loading.
     virtual void create(AdvertId id, const AdvertSetup& setup) = 0;
     // Starts loading; the provider raises Loaded or FailedToLoad when it knows.

@@ -35,6 +35,13 @@ void AdvertService::setProvider(std::shared_ptr<AdvertProvider> provider) {
         for (const Entry& e : adverts_) provider_->destroy(e.id);
     adverts_.clear();
     provider_ = std::move(provider);
+    if (provider_ && !appId_.empty()) provider_->start(appId_);
+}
+
+void AdvertService::start(const std::string& appId) {
+    if (appId == appId_) return;
+    appId_ = appId;
+    if (provider_) provider_->start(appId_);
 }
 
 AdvertId AdvertService::create(const AdvertSetup& setup) {

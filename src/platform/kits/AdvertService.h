@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zk {
@@ -26,6 +27,11 @@ public:
 
     void setProvider(std::shared_ptr<AdvertProvider> provider);
     AdvertProvider* provider() const { return provider_.get(); }
+
+    // Starts the advertising service for the game's identifier (the provider hears of it; a
+    // provider set later hears of it when set). Asking again with the same id does nothing.
+    void start(const std::string& appId);
+    const std::string& appId() const { return appId_; }
 
     AdvertId create(const AdvertSetup& setup);
     // Loads with the default request.
@@ -52,6 +58,7 @@ private:
     const Entry* find(AdvertId id) const;
 
     std::shared_ptr<AdvertProvider> provider_;
+    std::string appId_;
     std::vector<Entry> adverts_;
     std::uint64_t nextId_ = 1;
 };
