@@ -64,4 +64,10 @@ void AdFacade::destroyBannerr() {
     bannerView_ = {};
 }
 
+void AdFacade::reset() {
+    destroyBannerr();
+    if (interstitial_) AdvertService::instance().destroy(interstitial_);
+    interstitial_ = {};
+}
+
 } // namespace zk

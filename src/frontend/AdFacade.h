@@ -21,6 +21,9 @@ public:
     static void ShowInterstitial();
     static void destroyBannerr();
 
+    // Destroys both adverts and forgets them, as if none had been requested (tests, a new run).
+    static void reset();
+
     static AdvertId bannerView() { return bannerView_; }
     static AdvertId interstitial() { return interstitial_; }
 

@@ -4,6 +4,10 @@
 #include "combat/charterscript2.h"
 #include "combat/PlayerDeath.h"
 #include "combat/PlayerHealthSystem.h"
+#include "frontend/AdNetwork.h"
+#include "frontend/SelectionScene.h"
+#include "frontend/excavatorselectionscript.h"
+#include "frontend/loadingbar.h"
 #include "mission/CameraShake.h"
 #include "mission/CamFollowScript.h"
 #include "mission/cuberotatecamera.h"
@@ -68,5 +72,9 @@ void registerGameTypes() {
 
     // The radar's indicator draws nothing while the mission is paused.
     Radar::setPausePredicate([] { return CustomContoller::isGamePaused; });
+    TypeRegistry::add(excavatorselectionscript::staticType());
+    TypeRegistry::add(SelectionScene::staticType());
+    TypeRegistry::add(loadingbar::staticType());
+    TypeRegistry::add(AdNetwork::staticType());
 }
 } // namespace zk

@@ -1,3 +1,4 @@
+#include "frontend/AdNetworkID_Android.h"
 #include "game/GameTypes.h"
 #include "platform/app/App.h"
 #include "platform/desktop/DesktopApp.h"
@@ -5,6 +6,7 @@
 int main(int argc, char** argv) {
     zk::GameHooks hooks;
     hooks.registerTypes = zk::registerGameTypes;
+    hooks.configure = zk::AdNetworkID_Android::configure;
     hooks.runWindowed = zk::runDesktop;
     return zk::runApp(argc, argv, hooks);
 }

@@ -12,7 +12,10 @@ namespace zk {
 
 class AdFacadeTest : public ::testing::Test {
 protected:
-    void SetUp() override { AdvertService::instance().setProvider(ads); }
+    void SetUp() override {
+        AdvertService::instance().setProvider(ads);
+        AdFacade::reset(); // the facade's adverts are statics: forget those of earlier tests
+    }
     void TearDown() override { AdvertService::instance().setProvider(nullptr); }
     std::shared_ptr<RecordingAdProvider> ads = std::make_shared<RecordingAdProvider>();
     LogCapture log;

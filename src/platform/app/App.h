@@ -6,11 +6,15 @@
 namespace zk {
 
 class Engine;
+class Settings;
 class Summary;
 struct Options;
 
 struct GameHooks {
     std::function<void()> registerTypes;
+    // Takes the game's values from the deployment settings (data/settings.json); a DataError it
+    // throws ends the run with exit code 2 and the message.
+    std::function<void(const Settings&)> configure;
     // After the first scene is loaded (e.g. --level/--robot start a mission).
     std::function<void(Engine&, const Options&)> start;
     // The game's part of the headless summary (outcome, counters).

@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopApp.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Options.h"
 #include "platform/core/Screen.h"
@@ -38,7 +39,7 @@ int runDesktop(Engine& engine, const Options& o) {
         window.drawableSize(w, h);
         Screen::setSize(w, h);
         const DesktopEvents::Requests req = events.pump(window);
-        if (req.quit) break;
+        if (req.quit || Application::isQuitRequested()) break;
         if (req.toggleFullscreen) window.setFullscreen(fullscreen = !fullscreen);
         if (req.toggleFrameTime) showFrameTime = !showFrameTime;
 

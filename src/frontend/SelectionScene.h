@@ -1,0 +1,42 @@
+#pragma once
+// The level select: one button per level ("Level1" ... "Level20", each with its lock icon as
+// child 0 and its wrong-robot marker as child 1), unlocked up to the saved "LevelOpen". Opening
+// a level the selected robot may play makes its record the current level and shows the loading
+// panel, whose loadingbar loads the mission scene.
+#include "mission/LevelManager.h"
+#include "platform/core/Behaviour.h"
+
+#include <vector>
+
+namespace zk {
+
+template <class T> class TypeBuilder;
+
+class SelectionScene : public Behaviour {
+    ZK_TYPE(SelectionScene)
+    // The loading panel, inactive in the scene.
+    Ref<GameObject> Loading;
+    // Element N - 1 is the record of level N.
+    std::vector<LevelManager> levels;
+
+    // The screen holds the buttons of levels 1 to 20.
+    static constexpr int kLevelButtons = 20;
+
+    static void describe(TypeBuilder<SelectionScene>& t);
+
+    void awake() override;
+    void start() override;
+
+    void OpenLevel(int num);
+    void homeButtonPressed();
+    void backBtnPressed();
+    void backlevel();
+    void ExitGame();
+
+    int unlocked() const { return unlockedLevels; }
+
+private:
+    int unlockedLevels = 0;
+};
+
+} // namespace zk
