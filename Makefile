@@ -20,6 +20,7 @@ test: build
 
 bench: build
 	@$(BUILD)/zk_bench
+	@scripts/with-display $(BUILD)/zk_render_bench
 
 clean:
 	rm -rf build

@@ -84,19 +84,19 @@ std::vector<Ring> hemisphere(float radius, float centreY, bool top, int steps) {
 } // namespace
 
 MeshData buildPrimitive(PrimitiveMesh mesh) {
-    constexpr int seg = 20;
+    constexpr int seg = 12;
     switch (mesh) {
     case PrimitiveMesh::Box: return box();
     case PrimitiveMesh::Plane: return plane();
     case PrimitiveMesh::Sphere: {
-        std::vector<Ring> rings = hemisphere(0.5f, 0, false, 8);
-        std::vector<Ring> top = hemisphere(0.5f, 0, true, 8);
+        std::vector<Ring> rings = hemisphere(0.5f, 0, false, 4);
+        std::vector<Ring> top = hemisphere(0.5f, 0, true, 4);
         rings.insert(rings.end(), top.begin() + 1, top.end());
         return lathe(rings, seg);
     }
     case PrimitiveMesh::Capsule: {
-        std::vector<Ring> rings = hemisphere(0.5f, -0.5f, false, 6);
-        std::vector<Ring> top = hemisphere(0.5f, 0.5f, true, 6);
+        std::vector<Ring> rings = hemisphere(0.5f, -0.5f, false, 3);
+        std::vector<Ring> top = hemisphere(0.5f, 0.5f, true, 3);
         rings.insert(rings.end(), top.begin(), top.end());
         return lathe(rings, seg);
     }

@@ -49,7 +49,9 @@ void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(mat3(transpose(inverse(model))) * aNormal);
+    // Our models are rotations and scales: M^-T n is M (n / scale^2), with no inverse per vertex.
+    mat3 m = mat3(model);
+    vNormal = normalize(m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
     vColor = iColor;
     vEmission = iEmission;
     vLight = uLightViewProj * world;
@@ -75,12 +77,13 @@ float shadowAt() {
     if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float lit = 0.0;
+    // Four bilinear compares make a soft 3x3-texel edge at a quarter of the cost of nine.
     vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(uShadow, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
-    return lit / 9.0;
+    float lit = texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - 0.002));
+    lit += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - 0.002));
+    lit += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - 0.002));
+    lit += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - 0.002));
+    return lit * 0.25;
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -164,7 +167,7 @@ float hash(std::uint32_t x) {
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 constexpr int kPrimitives = 6;
 } // namespace
 
@@ -252,13 +255,37 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    void collectInstances() {
+    // The six planes of a view-projection's frustum (a, b, c, d), normals pointing inwards.
+    static std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
+        const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        std::array<Vec4, 6> p{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (Vec4& v : p) v /= glm::length(Vec3(v));
+        return p;
+    }
+
+    static bool visible(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
+        for (const Vec4& pl : planes)
+            if (glm::dot(Vec3(pl), centre) + pl.w < -radius) return false;
+        return true;
+    }
+
+    // Fills the instance lists with the renderers inside `viewProj` (the camera's, or the
+    // sun's shadow box), so that neither pass spends vertices on what it cannot see.
+    void collectInstances(const Mat4& viewProj, bool shadowCasters) {
+        const auto planes = frustumPlanes(viewProj);
         for (auto& v : instances) v.clear();
         for (MeshRenderer* r : RenderList<MeshRenderer>::all()) {
+            if (shadowCasters && !r->castShadows) continue;
+            const Mat4& world = r->transform().localToWorld();
+            // Every primitive fits in a sphere of its scaled unit box's diagonal (cylinders and
+            // capsules are two tall).
+            const float radius = glm::length(Vec3(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])) * 2,
+                                                  glm::length(Vec3(world[2])))) * 0.5f;
+            if (!visible(planes, Vec3(world[3]), radius)) continue;
             const MaterialData& mat = MaterialLibrary::material(r->material.name);
             Instance in;
-            const Mat4& m = r->transform().localToWorld();
-            std::copy(glm::value_ptr(m), glm::value_ptr(m) + 16, in.m);
+            std::copy(glm::value_ptr(world), glm::value_ptr(world) + 16, in.m);
             in.color = {mat.color.r * r->color.r, mat.color.g * r->color.g, mat.color.b * r->color.b,
                         mat.color.a * r->color.a};
             in.emission = {mat.emission.r, mat.emission.g, mat.emission.b, mat.unlit ? 1.0f : 0.0f};
@@ -392,7 +419,6 @@ void Renderer::render(World& world, int width, int height) {
         const Vec3 camPos = cam->transform().position();
         const Vec3 toSun = sun ? -sun->transform().forward() : glm::normalize(Vec3(-0.4f, 0.8f, -0.3f));
 
-        r.collectInstances();
 
         // Shadow map around where the camera looks.
         const Vec3 focus = camPos + cam->transform().forward() * 35.0f;
@@ -409,6 +435,7 @@ void Renderer::render(World& world, int width, int height) {
             glPolygonOffset(2.0f, 4.0f);
             r.depth.use();
             glUniformMatrix4fv(r.depth.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            r.collectInstances(lightViewProj, true);
             r.drawInstances(true);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -446,6 +473,7 @@ void Renderer::render(World& world, int width, int height) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, r.shadowTex);
         glActiveTexture(GL_TEXTURE0);
+        r.collectInstances(viewProj, false);
         r.drawInstances(false);
 
         // Particles, lines and 3D sprites, blended, depth-tested but not written.

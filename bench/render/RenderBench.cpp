@@ -1,0 +1,94 @@
+// Rendering figures under a real window (Xvfb with llvmpipe on machines without a screen):
+// milliseconds a frame for 2,000 primitives and 200 UI elements at 1280x720.
+#include "platform/core/Camera.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/desktop/GlWindow.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <epoxy/gl.h>
+#include <vector>
+
+using namespace zk;
+
+int main() {
+    GlWindow window;
+    std::string error;
+    if (!window.open("render bench", 1280, 720, false, false, error)) {
+        std::fprintf(stderr, "render bench: %s\n", error.c_str());
+        return 1;
+    }
+    Renderer renderer;
+    if (!renderer.initialise("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) return 1;
+    World world;
+    UiSystem ui(world);
+    Screen::setSize(1280, 720);
+    GameObject& cam = world.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    cam.transform().setPosition({0, 25, -60});
+    cam.transform().lookAt(Vec3(0, 0, 20));
+    world.createObject("Sun").addComponent<Light>()->shadows = getenv("ZK_NO_SHADOWS") == nullptr;
+    const char* meshes[] = {"box", "sphere", "cylinder", "capsule", "cone", "box"};
+    const char* materials[] = {"concrete", "robotGreen", "robotRed", "glass", "road", "tank"};
+    for (int i = 0; i < 2000; ++i) {
+        GameObject& o = world.createObject("p");
+        o.transform().setPosition({static_cast<float>(i % 50) * 3 - 75, 0.5f + static_cast<float>(i % 7) * 0.2f,
+                                   static_cast<float>(i / 50) * 3});
+        auto* mr = o.addComponent<MeshRenderer>();
+        mr->mesh = meshes[i % 6];
+        mr->material = {materials[i % 6]};
+    }
+    GameObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>();
+    for (int i = 0; i < 200; ++i) {
+        GameObject& e = world.createObject("ui", &canvas.transform());
+        auto* rt = e.addComponent<RectTransform>();
+        rt->sizeDelta = {60, 30};
+        rt->setAnchoredPosition({static_cast<float>(i % 20) * 62 - 600, static_cast<float>(i / 20) * 34 - 300});
+        if (i % 2) {
+            auto* img = e.addComponent<Image>();
+            img->rounded = 6;
+            img->color = {0.1f, 0.2f, 0.4f, 0.8f};
+        } else {
+            auto* t = e.addComponent<Text>();
+            t->text = "Kills 12";
+            t->fontSize = 14;
+        }
+    }
+    std::vector<double> ms;
+    for (int frame = 0; frame < 240; ++frame) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+        }
+        world.step(1.0 / 60);
+        const auto t0 = std::chrono::steady_clock::now();
+        renderer.render(world, 1280, 720);
+        glFinish();
+        const auto t1 = std::chrono::steady_clock::now();
+        window.swap();
+        if (frame >= 40) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    const double p99 = ms[ms.size() * 99 / 100];
+    std::printf("render 2000 primitives + 200 ui, median: %.2f ms\n", median);
+    std::printf("render 2000 primitives + 200 ui, p99: %.2f ms\n", p99);
+    std::printf("render 2000 primitives + 200 ui, rate: %.0f fps\n", 1000.0 / median);
+    world.clear();
+    return 0;
+}
