@@ -81,6 +81,8 @@ bool MaterialLibrary::load(const std::string& path) {
             if (v.contains("color")) m.color = readColor(v["color"], where + ".color");
             if (v.contains("emission")) m.emission = readColor(v["emission"], where + ".emission");
             m.unlit = v.value("unlit", false);
+            if (v.contains("horizon")) m.horizon = readColor(v["horizon"], where + ".horizon");
+            if (v.contains("ground")) m.ground = readColor(v["ground"], where + ".ground");
             l.materials[k] = m;
         });
         each(doc, "sprites", [&](const std::string& k, const nlohmann::json& v, const std::string& where) {

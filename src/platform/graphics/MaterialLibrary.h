@@ -14,6 +14,9 @@ struct MaterialData {
     Color color{1, 1, 1, 1};
     Color emission{0, 0, 0, 1};
     bool unlit = false;
+    // A skybox material paints the sky: `color` at the zenith, these at the horizon and below.
+    Color horizon{0.8f, 0.87f, 0.95f, 1};
+    Color ground{0.35f, 0.36f, 0.33f, 1};
 };
 
 // A UI or 3D sprite: we draw sprites as shapes, so a sprite is a colour, a shape and an

@@ -9,6 +9,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/graphics/PrimitiveGeometry.h"
+#include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/RenderList.h"
 #include "platform/render/Batch2D.h"
 #include "platform/render/GlProgram.h"
@@ -448,9 +449,17 @@ void Renderer::render(World& world, int width, int height) {
         r.sky.use();
         const Mat4 invViewProj = glm::inverse(viewProj);
         glUniformMatrix4fv(r.sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(invViewProj));
-        glUniform3fv(r.sky.uniform("uTop"), 1, glm::value_ptr(rgb(light.skyTop)));
-        glUniform3fv(r.sky.uniform("uHorizon"), 1, glm::value_ptr(rgb(light.skyHorizon)));
-        glUniform3fv(r.sky.uniform("uGround"), 1, glm::value_ptr(rgb(light.ground)));
+        // The scene's skybox material, when it has one, paints the sky; else the sun's colours.
+        Vec3 top = rgb(light.skyTop), horizon = rgb(light.skyHorizon), below = rgb(light.ground);
+        if (!RenderSettings::skybox().name.empty()) {
+            const MaterialData& sky = MaterialLibrary::material(RenderSettings::skybox().name);
+            top = rgb(sky.color);
+            horizon = rgb(sky.horizon);
+            below = rgb(sky.ground);
+        }
+        glUniform3fv(r.sky.uniform("uTop"), 1, glm::value_ptr(top));
+        glUniform3fv(r.sky.uniform("uHorizon"), 1, glm::value_ptr(horizon));
+        glUniform3fv(r.sky.uniform("uGround"), 1, glm::value_ptr(below));
         glBindVertexArray(r.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
 
