@@ -5,6 +5,7 @@
 #include "combat/PlayerDeath.h"
 #include "combat/PlayerHealthSystem.h"
 #include "frontend/AdNetwork.h"
+#include "frontend/MainMenuButtonScript.h"
 #include "frontend/SelectionScene.h"
 #include "frontend/excavatorselectionscript.h"
 #include "frontend/loadingbar.h"
@@ -76,5 +77,6 @@ void registerGameTypes() {
     TypeRegistry::add(SelectionScene::staticType());
     TypeRegistry::add(loadingbar::staticType());
     TypeRegistry::add(AdNetwork::staticType());
+    TypeRegistry::add(MainMenuButtonScript::staticType());
 }
 } // namespace zk

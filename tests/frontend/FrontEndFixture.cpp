@@ -31,10 +31,12 @@ void FrontEndFixture::SetUp() {
     excavatorselectionscript::isPopUpAppeard = false;
     LevelManager::Instance().currentLevel.reset();
 
+    world.addSystem(&physics);
     world.addSystem(&tweens);
     world.addSystem(&scenes);
-    scenes.setBuildList(BuildList({"MainMenu", "Garage", "LevelSelect", "Gameplay"}));
-    for (const char* name : {"MainMenu", "Garage", "LevelSelect", "Gameplay"}) scenes.registerScene(name, [](World&) {});
+    scenes.readBuildList();
+    // The main menu comes from its file; the others are built by the tests.
+    for (const char* name : {"Garage", "LevelSelect", "Gameplay"}) scenes.registerScene(name, [](World&) {});
 
     ads = std::make_shared<RecordingAdProvider>();
     AdvertService::instance().setProvider(ads);
@@ -52,6 +54,7 @@ void FrontEndFixture::TearDown() {
     world.clear();
     world.removeSystem(&scenes);
     world.removeSystem(&tweens);
+    world.removeSystem(&physics);
     AdFacade::reset();
     AdvertService::instance().setProvider(nullptr);
     Prefs::close();

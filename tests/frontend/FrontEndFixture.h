@@ -1,6 +1,7 @@
 #pragma once
-// The front end's scenes in code, behind a real scene manager, with the build order the screens
-// move by (0 "MainMenu", 1 "Garage", 2 "LevelSelect", 3 "Gameplay"), a real preferences store in
+// The front end's scenes behind a real scene manager, with the build order the screens move by
+// (0 "MainMenu", 1 "Garage", 2 "LevelSelect", 3 "Gameplay"; tests/data/frontend/scenes): the
+// main menu from its scene file, the others built in code by each test. A real preferences store in
 // a temporary directory, recorded adverts and external requests, and clean statics.
 //
 //   open("Garage", [&](World& w) { ... });  // registers the scene, loads it, wakes it
@@ -8,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/RecordingAdProvider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/UiSystem.h"
@@ -41,6 +43,7 @@ protected:
     World world;
     UiSystem ui{world};
     TweenService tweens;
+    PhysicsWorld physics;
     SceneManager scenes{ZK_TEST_DATA_DIR "/frontend"};
     std::shared_ptr<RecordingAdProvider> ads;
     std::string prefsDir;
