@@ -100,6 +100,22 @@ BENCHMARK(BM_RaycastCityOfBoxes)->Unit(benchmark::kMicrosecond);
 void BM_RaycastCityMesh(benchmark::State& state) { raycasts(state, true); }
 BENCHMARK(BM_RaycastCityMesh)->Unit(benchmark::kMicrosecond);
 
+// A collider joining the city (a spawned prop) and the ray cast right after it, which has to
+// bring the physics world and its ray index up to date first.
+void BM_RaycastAfterAColliderJoins(benchmark::State& state) {
+    City city(false);
+    GameObject& prop = city.world.createObject("prop");
+    prop.transform().setPosition(Vec3(1, 0.5f, 1));
+    auto* c = prop.addComponent<BoxCollider>();
+    RaycastHit hit;
+    for (auto _ : state) {
+        c->setEnabled(false);
+        c->setEnabled(true);
+        benchmark::DoNotOptimize(Physics::raycast(city.rays[0], 250, hit));
+    }
+}
+BENCHMARK(BM_RaycastAfterAColliderJoins)->Unit(benchmark::kMicrosecond);
+
 // Puts the bodies back where they started, at rest, outside the timing.
 void restart(benchmark::State& state, const std::vector<GameObject*>& bodies, const std::vector<Vec3>& starts) {
     state.PauseTiming();

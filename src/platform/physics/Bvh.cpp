@@ -9,7 +9,7 @@ void Bvh::clear() {
     order_.clear();
 }
 
-void Bvh::build(const std::vector<Aabb>& boxes, std::uint32_t leafSize) {
+void Bvh::build(const std::vector<Aabb>& boxes, std::uint32_t leafSize, Split split) {
     clear();
     if (boxes.empty()) return;
     const auto n = static_cast<std::uint32_t>(boxes.size());
@@ -19,7 +19,23 @@ void Bvh::build(const std::vector<Aabb>& boxes, std::uint32_t leafSize) {
     for (std::uint32_t i = 0; i < n; ++i) centers[i] = boxes[i].center();
     nodes_.reserve(2 * static_cast<std::size_t>(n));
     nodes_.push_back({});
-    buildRange(boxes, centers, 0, 0, n, std::max(leafSize, 1u), 0);
+    buildRange(boxes, centers, 0, 0, n, std::max(leafSize, 1u), 0, split == Split::SurfaceArea);
+}
+
+void Bvh::refit(const std::vector<Aabb>& slotBoxes) {
+    // Children always come after their parent: walking backwards sees them first.
+    for (std::size_t i = nodes_.size(); i-- > 0;) {
+        Node& n = nodes_[i];
+        Aabb b = Aabb::empty();
+        if (n.count) {
+            for (std::uint32_t k = n.first; k < n.first + n.count; ++k) b.grow(slotBoxes[k]);
+        } else {
+            b = {nodes_[n.first].lo, nodes_[n.first].hi};
+            b.grow(Aabb{nodes_[n.first + 1].lo, nodes_[n.first + 1].hi});
+        }
+        n.lo = b.lo;
+        n.hi = b.hi;
+    }
 }
 
 namespace {
@@ -30,7 +46,7 @@ float area(const Aabb& b) {
 } // namespace
 
 std::uint32_t Bvh::buildRange(const std::vector<Aabb>& boxes, std::vector<Vec3>& centers, std::uint32_t node,
-                              std::uint32_t begin, std::uint32_t end, std::uint32_t leafSize, int depth) {
+                              std::uint32_t begin, std::uint32_t end, std::uint32_t leafSize, int depth, bool sah) {
     Aabb bounds = Aabb::empty(), centerBounds = Aabb::empty();
     for (std::uint32_t i = begin; i < end; ++i) {
         bounds.grow(boxes[order_[i]]);
@@ -57,7 +73,7 @@ std::uint32_t Bvh::buildRange(const std::vector<Aabb>& boxes, std::vector<Vec3>&
     int bestAxis = -1, bestSplit = 0;
     const Vec3 extent = centerBounds.hi - centerBounds.lo;
     // Deep down, balanced median splits: they bound the depth, and with it the walk's stack.
-    const bool median = depth >= kMaxSahDepth;
+    const bool median = !sah || depth >= kMaxSahDepth;
     for (int axis = 0; axis < (median ? 0 : 3); ++axis) {
         if (!(extent[axis] > 0)) continue;
         Bin bins[kBins];
@@ -110,8 +126,8 @@ std::uint32_t Bvh::buildRange(const std::vector<Aabb>& boxes, std::vector<Vec3>&
     nodes_.push_back({});
     nodes_[node].first = left;
     nodes_[node].count = 0;
-    buildRange(boxes, centers, left, begin, mid, leafSize, depth + 1);
-    buildRange(boxes, centers, left + 1, mid, end, leafSize, depth + 1);
+    buildRange(boxes, centers, left, begin, mid, leafSize, depth + 1, sah);
+    buildRange(boxes, centers, left + 1, mid, end, leafSize, depth + 1, sah);
     return node;
 }
 

@@ -41,8 +41,13 @@ public:
     };
 
     // Builds over `boxes`; afterwards order()[i] is the box that leaf slot i holds, so callers
-    // store their items in that order.
-    void build(const std::vector<Aabb>& boxes, std::uint32_t leafSize);
+    // store their items in that order. Surface-area splits make the best tree for geometry that
+    // stays; median splits build several times faster, for things that move.
+    enum class Split { SurfaceArea, Median };
+    void build(const std::vector<Aabb>& boxes, std::uint32_t leafSize, Split split = Split::SurfaceArea);
+    // New boxes for the same items (in leaf-slot order), keeping the tree's shape: for items that
+    // moved a little. The tree gets looser as they drift; rebuild now and then.
+    void refit(const std::vector<Aabb>& slotBoxes);
     void clear();
     bool empty() const { return nodes_.empty(); }
     const std::vector<std::uint32_t>& order() const { return order_; }
@@ -71,7 +76,7 @@ public:
 
 private:
     std::uint32_t buildRange(const std::vector<Aabb>& boxes, std::vector<Vec3>& centers, std::uint32_t node,
-                             std::uint32_t begin, std::uint32_t end, std::uint32_t leafSize, int depth);
+                             std::uint32_t begin, std::uint32_t end, std::uint32_t leafSize, int depth, bool sah);
 
     // Surface-area splits above this depth, median splits below: at most 40 + 32 levels for
     // 2^32 boxes, and a walk never holds more than one entry per level plus one.

@@ -113,6 +113,8 @@ struct ColliderSlot {
     std::unique_ptr<MeshData> mesh;
     std::unique_ptr<btCollisionObject> object; // standalone or rider
     bool moved = false;    // a fixed collider that a script moved: kinematic from then on
+    bool inStatic = false; // in the fixed ray index, at rayPos (else in the moving one, if anywhere)
+    std::uint32_t rayPos = 0;
     bool needsShape = true;
     bool needsLink = true;
     bool excluded = false; // cannot be in Bullet (see MeshCollider)
@@ -238,8 +240,15 @@ struct PhysicsWorld::Impl {
     std::uint64_t steps = 0;
 
     bool structureDirty = true;
-    bool staticDirty = true;
-    bool mobileDirty = true;
+    // The fixed index is built over the fixed colliders of its time; ones that join later are
+    // cast against in the moving index, ones that leave are killed in place, until enough pile up
+    // to build it again. The moving index is rebuilt when its members change and refitted when
+    // they only moved.
+    bool rebuildStatic = true;
+    bool fixedChanged = false;
+    bool mobileMembers = true;
+    bool mobilePoses = false;
+    int refits = 0;
     bool aabbsStale = false;
     std::int64_t syncedFrame = -1;
     RayIndex staticIndex, mobileIndex;
@@ -322,7 +331,7 @@ struct PhysicsWorld::Impl {
         collisions.clear();
         staticIndex.clear();
         mobileIndex.clear();
-        staticDirty = mobileDirty = structureDirty = true;
+        rebuildStatic = mobileMembers = structureDirty = true;
     }
 
     template <class T> static void eraseSlot(std::vector<std::unique_ptr<T>>& v, T* s) {
@@ -406,7 +415,7 @@ struct PhysicsWorld::Impl {
         bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(b->index));
         reindex(bodies);
         structureDirty = true;
-        mobileDirty = true;
+        mobileMembers = true;
     }
 
     void addVehicle(VehicleBody& v) {
@@ -622,19 +631,18 @@ struct PhysicsWorld::Impl {
                 owner->members.push_back(&s);
                 owner->shapeDirty = true;
             }
-            mobileDirty = true;
         } else {
             makeObject(s, shapePose(s), s.moved);
-            if (s.moved) mobileDirty = true;
-            else staticDirty = true;
+            if (!s.moved) fixedChanged = true;
         }
+        mobileMembers = true;
     }
 
     void unlink(ColliderSlot& s) {
+        leaveStaticIndex(s);
         if (s.object) {
             world.removeCollisionObject(s.object.get());
-            if (s.fixed()) staticDirty = true;
-            else mobileDirty = true;
+            mobileMembers = true;
         }
         if (BodySlot* b = s.body) {
             auto drop = [&](std::vector<ColliderSlot*>& v) { v.erase(std::remove(v.begin(), v.end(), &s), v.end()); };
@@ -648,7 +656,7 @@ struct PhysicsWorld::Impl {
                 // The compound must not keep a pointer to a shape that may go now.
                 if (!b->dying) rebuildBody(*b);
             }
-            mobileDirty = true;
+            mobileMembers = true;
         }
         s.object.reset();
         s.body = nullptr;
@@ -661,7 +669,15 @@ struct PhysicsWorld::Impl {
         // meets triggers, and it leaves the fixed ray index.
         s.moved = true;
         configureObject(s, true);
-        staticDirty = mobileDirty = true;
+        leaveStaticIndex(s);
+        mobileMembers = true;
+    }
+
+    void leaveStaticIndex(ColliderSlot& s) {
+        if (!s.inStatic) return;
+        staticIndex.kill(s.rayPos);
+        s.inStatic = false;
+        fixedChanged = true;
     }
 
     // --- bodies -------------------------------------------------------------------------------
@@ -745,7 +761,7 @@ struct PhysicsWorld::Impl {
         }
         b.inWorld = true;
         b.shapeDirty = false;
-        mobileDirty = true;
+        mobileMembers = true;
         aabbsStale = true;
     }
 
@@ -874,8 +890,8 @@ struct PhysicsWorld::Impl {
             if (!s.built || !(keyOf(s) == s.key)) s.needsShape = true;
             if (s.collider->layer != s.layer) {
                 s.layer = s.collider->layer;
-                if (s.fixed()) staticDirty = true;
-                else mobileDirty = true;
+                if (s.inStatic) staticIndex.shapes()[s.rayPos].layerBit = layerBit(s.layer);
+                else mobileMembers = true;
             }
             if (!moved) continue;
             t.localToWorld();
@@ -890,10 +906,17 @@ struct PhysicsWorld::Impl {
                 const btTransform off = offsetIn(s, *b);
                 if (samePose(off, s.offset, 1e-5f)) continue;
                 s.offset = off;
-                if (s.rider) continue; // placed with its body below
-                if (b->compound && s.childIndex >= 0) b->compound->updateChildTransform(s.childIndex, off);
-                else b->shapeDirty = true;
-                mobileDirty = aabbsStale = true;
+                if (s.rider) {
+                    if (b->body && s.object) {
+                        s.object->setWorldTransform(b->body->getWorldTransform() * off);
+                        s.object->setInterpolationWorldTransform(b->body->getWorldTransform() * off);
+                    }
+                } else if (b->compound && s.childIndex >= 0) {
+                    b->compound->updateChildTransform(s.childIndex, off);
+                } else {
+                    b->shapeDirty = true;
+                }
+                mobilePoses = aabbsStale = true;
             } else if (s.object) {
                 const btTransform pose = shapePose(s);
                 if (samePose(pose, s.object->getWorldTransform())) continue;
@@ -901,7 +924,7 @@ struct PhysicsWorld::Impl {
                 s.object->setInterpolationWorldTransform(pose);
                 if (!s.moved) promote(s);
                 world.updateSingleAabb(s.object.get());
-                mobileDirty = true;
+                mobilePoses = true;
             }
         }
         // Rebuilt shapes and new homes.
@@ -951,7 +974,7 @@ struct PhysicsWorld::Impl {
                     b.lastPulled = pose;
                     if (!b.params.kinematic) body.activate(true);
                     updateRiders(b);
-                    mobileDirty = aabbsStale = true;
+                    mobilePoses = aabbsStale = true;
                 }
             }
             if (rb.wakeRequested_) {
@@ -997,7 +1020,7 @@ struct PhysicsWorld::Impl {
                 body.activate(true);
             }
             updateRiders(b);
-            mobileDirty = aabbsStale = true;
+            mobilePoses = aabbsStale = true;
         }
         if (!b.params.kinematic) {
             bool pushed = false;
@@ -1036,7 +1059,7 @@ struct PhysicsWorld::Impl {
                     rb.transform().setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
                     noteVersions(b);
                     updateRiders(b);
-                    mobileDirty = true;
+                    mobilePoses = true;
                 }
             }
             rb.velocity_ = toVec(body.getLinearVelocity());
@@ -1232,7 +1255,7 @@ struct PhysicsWorld::Impl {
         r.kind = static_cast<RayShape::Kind>(s.kind);
         r.axis = static_cast<std::uint8_t>(s.axis);
         r.trigger = s.trigger();
-        r.layerBit = 1u << (static_cast<unsigned>(s.layer) & 31u);
+        r.layerBit = layerBit(s.layer);
         const btTransform pose = worldPoseOf(s);
         r.position = toVec(pose.getOrigin());
         r.rotation = toQuat(pose.getRotation());
@@ -1241,6 +1264,8 @@ struct PhysicsWorld::Impl {
         r.collider = s.collider;
         return r;
     }
+
+    static std::uint32_t layerBit(int layer) { return 1u << (static_cast<unsigned>(layer) & 31u); }
 
     bool inBullet(const ColliderSlot& s) const {
         return !s.excluded && s.shape && (s.object || (s.body && s.childIndex >= 0));
@@ -1251,21 +1276,51 @@ struct PhysicsWorld::Impl {
             syncedFrame = Time::frameCount();
             sync(false);
         }
-        if (staticDirty) {
+        if (fixedChanged) {
+            fixedChanged = false;
+            std::size_t late = 0;
+            for (auto& c : colliders)
+                if (!c->inStatic && inBullet(*c) && c->fixed()) ++late;
+            const std::size_t n = staticIndex.size();
+            if (late > 32 + n / 8 || staticIndex.dead() > 32 + n / 4) rebuildStatic = true;
+        }
+        if (rebuildStatic) {
+            rebuildStatic = false;
             auto& out = staticIndex.pending();
             out.clear();
-            for (auto& s : colliders)
-                if (inBullet(*s) && s->fixed()) out.push_back(rayShapeOf(*s));
-            staticIndex.build();
-            staticDirty = false;
+            for (auto& c : colliders) {
+                c->inStatic = false;
+                if (inBullet(*c) && c->fixed()) out.push_back(rayShapeOf(*c));
+            }
+            staticIndex.build(Bvh::Split::SurfaceArea);
+            auto& built = staticIndex.shapes();
+            for (std::size_t i = 0; i < built.size(); ++i) {
+                ColliderSlot& c = *built[i].collider->slot_;
+                c.inStatic = true;
+                c.rayPos = static_cast<std::uint32_t>(i);
+            }
+            mobileMembers = true;
         }
-        if (mobileDirty) {
+        // A refitted tree loosens as its bodies wander: start afresh every second or so.
+        if (mobileMembers || (mobilePoses && refits >= 50)) {
+            mobileMembers = mobilePoses = false;
+            refits = 0;
             auto& out = mobileIndex.pending();
             out.clear();
-            for (auto& s : colliders)
-                if (inBullet(*s) && !s->fixed()) out.push_back(rayShapeOf(*s));
-            mobileIndex.build();
-            mobileDirty = false;
+            for (auto& c : colliders)
+                if (!c->inStatic && inBullet(*c)) out.push_back(rayShapeOf(*c));
+            mobileIndex.build(Bvh::Split::Median);
+            auto& built = mobileIndex.shapes();
+            for (std::size_t i = 0; i < built.size(); ++i) built[i].collider->slot_->rayPos = static_cast<std::uint32_t>(i);
+        } else if (mobilePoses) {
+            mobilePoses = false;
+            ++refits;
+            for (RayShape& r : mobileIndex.shapes()) {
+                const btTransform pose = worldPoseOf(*r.collider->slot_);
+                r.position = toVec(pose.getOrigin());
+                r.rotation = toQuat(pose.getRotation());
+            }
+            mobileIndex.refit();
         }
     }
 

@@ -139,16 +139,24 @@ void RayIndex::clear() {
     bvh_.clear();
     shapes_.clear();
     pending_.clear();
+    dead_ = 0;
 }
 
-void RayIndex::build() {
+void RayIndex::build(Bvh::Split split) {
     boxes_.clear();
     boxes_.reserve(pending_.size());
     for (const RayShape& s : pending_) boxes_.push_back(s.bounds());
-    bvh_.build(boxes_, 2);
+    bvh_.build(boxes_, 2, split);
     shapes_.resize(pending_.size());
     for (std::size_t i = 0; i < pending_.size(); ++i) shapes_[i] = pending_[bvh_.order()[i]];
     pending_.clear();
+    dead_ = 0;
+}
+
+void RayIndex::refit() {
+    boxes_.resize(shapes_.size());
+    for (std::size_t i = 0; i < shapes_.size(); ++i) boxes_[i] = shapes_[i].bounds();
+    bvh_.refit(boxes_);
 }
 
 bool RayIndex::raycast(const Vec3& origin, const Vec3& direction, std::uint32_t layerMask, bool hitTriggers,

@@ -1,8 +1,7 @@
 #pragma once
-// The physics world's ray and overlap index: collider shapes in world space in a Bvh, with exact
-// ray tests per shape. PhysicsWorld keeps two, one over fixed geometry (rebuilt only when it
-// changes) and one over everything that moves (rebuilt lazily after a step, when a query needs
-// it). A ray that starts inside a convex shape does not hit that shape, so a character can cast
+// The physics world's ray index: collider shapes in world space in a Bvh, with exact ray tests
+// per shape. PhysicsWorld keeps two, one over fixed geometry and one over everything that moves
+// (refitted lazily after a step, when a query needs it). A ray that starts inside a convex shape does not hit that shape, so a character can cast
 // from its own centre; meshes are hit on both faces.
 #include "platform/physics/Bvh.h"
 #include "platform/physics/TriangleBvh.h"
@@ -16,6 +15,7 @@ struct RayShape {
     Kind kind = Kind::Box;
     std::uint8_t axis = 1; // capsule axis: 0 X, 1 Y, 2 Z
     bool trigger = false;
+    bool live = true; // false once killed
     std::uint32_t layerBit = 1;
     Vec3 position{0, 0, 0}; // world pose of the shape's centre (the mesh's origin)
     Quat rotation{1, 0, 0, 0};
@@ -38,11 +38,21 @@ struct RayIndexHit {
 
 class RayIndex {
 public:
-    // Shapes for the next build; build() takes them over.
+    // Shapes for the next build; build() takes them over, in an order of its own.
     std::vector<RayShape>& pending() { return pending_; }
-    void build();
+    void build(Bvh::Split split = Bvh::Split::SurfaceArea);
     void clear();
     std::size_t size() const { return shapes_.size(); }
+    std::size_t dead() const { return dead_; }
+
+    // The built shapes, in index order; change their poses and refit(), or kill() one, which
+    // queries skip from then on.
+    std::vector<RayShape>& shapes() { return shapes_; }
+    void refit();
+    void kill(std::size_t i) {
+        if (shapes_[i].live) ++dead_;
+        shapes_[i].live = false;
+    }
 
     // The closest hit nearer than hit.distance (set it to the maximum distance first); true if
     // this index improved on it.
@@ -55,12 +65,13 @@ public:
 
 private:
     bool accepts(const RayShape& s, std::uint32_t mask, bool triggers) const {
-        return (s.layerBit & mask) && (triggers || !s.trigger);
+        return s.live && (s.layerBit & mask) && (triggers || !s.trigger);
     }
     Bvh bvh_;
     std::vector<RayShape> shapes_;
     std::vector<RayShape> pending_;
     std::vector<Aabb> boxes_;
+    std::size_t dead_ = 0;
 };
 
 template <class F>

@@ -3,6 +3,8 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Screen.h"
 
+#include <random>
+
 namespace zk::test {
 namespace {
 
@@ -123,6 +125,61 @@ TEST_F(PhysicsQueryTest, LayersTriggersAndStartingInside) {
     EXPECT_EQ(all[0].gameObject, &near);
     EXPECT_EQ(all[1].gameObject, &far);
     EXPECT_EQ(Physics::raycastAll(kForward, 7, all), 1) << "only what lies within reach";
+}
+
+// Fixed colliders come and go all through a scene (spawned props, opened doors): every query
+// must still see exactly what is there, however the indexes keep up.
+TEST_F(PhysicsQueryTest, CollidersComingAndGoingAreSeenAtOnce) {
+    std::mt19937 rng(5);
+    std::vector<GameObject*> boxes;
+    GameObject* seen = nullptr; // what the ray should hit
+    auto nearest = [&] {
+        float best = 1e9f;
+        seen = nullptr;
+        for (GameObject* o : boxes) {
+            const auto* c = o->getComponent<BoxCollider>();
+            if (o->activeSelf() && c->enabled() && c->layer != Physics::IgnoreRaycastLayer &&
+                o->transform().position().z - 0.5f < best) {
+                best = o->transform().position().z - 0.5f;
+                seen = o;
+            }
+        }
+        return best;
+    };
+    auto add = [&] {
+        GameObject& o = object("box", Vec3(0, 0, 5 + static_cast<float>(rng() % 2000) * 0.1f));
+        box(o);
+        boxes.push_back(&o);
+    };
+    // A scene's worth first, indexed by a first query; then the changes.
+    for (int i = 0; i < 60; ++i) add();
+    EXPECT_TRUE(Physics::raycast(kForward, 1000));
+    for (int op = 0; op < 400; ++op) {
+        SCOPED_TRACE(op);
+        const int what = boxes.empty() ? 0 : static_cast<int>(rng() % 6);
+        // Half the time the change is to the one the ray sees.
+        GameObject* some = boxes.empty() ? nullptr : (seen && rng() % 2 ? seen : boxes[rng() % boxes.size()]);
+        switch (what) {
+        case 0:
+        case 1: add(); break;
+        case 2: some->setActive(!some->activeSelf()); break;
+        case 3: some->getComponent<BoxCollider>()->layer ^= Physics::IgnoreRaycastLayer; break;
+        case 4: some->transform().setPosition(Vec3(0, 0, 5 + static_cast<float>(rng() % 2000) * 0.1f)); break;
+        case 5:
+            boxes.erase(std::find(boxes.begin(), boxes.end(), some));
+            world.destroy(*some);
+            world.endFrame(); // it stays for the rest of its frame
+            break;
+        }
+        if (op % 7 == 0) steps(1);
+        else Physics::syncTransforms();
+        RaycastHit hit;
+        const float expected = nearest();
+        ASSERT_EQ(Physics::raycast(kForward, 1000, hit), expected < 1e9f);
+        if (expected < 1e9f) {
+            ASSERT_NEAR(hit.distance, expected, 1e-3f);
+        }
+    }
 }
 
 TEST_F(PhysicsQueryTest, QueriesSeeBodiesAndMovedCollidersWhereTheyAre) {
