@@ -1,0 +1,33 @@
+#include "game/GameSummary.h"
+
+#include "combat/PlayerHealthSystem.h"
+#include "frontend/excavatorselectionscript.h"
+#include "mission/CustomContoller.h"
+#include "mission/LevelManager.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Summary.h"
+
+namespace zk {
+namespace {
+bool open(const Ref<GameObject>& dialog) { return dialog && dialog->activeInHierarchy(); }
+} // namespace
+
+void summariseGame(Engine& engine, Summary& s) {
+    World& world = engine.world();
+    s.counter("robot", static_cast<long long>(excavatorselectionscript::robot));
+    const auto* mission = world.findObjectOfType<CustomContoller>();
+    if (!mission) return;
+    std::string outcome = "playing";
+    if (open(mission->winDialog)) outcome = "success";
+    else if (open(mission->loseDialog)) outcome = "failure";
+    else if (open(mission->timeDialog)) outcome = "timeup";
+    else if (open(mission->pauseDialog)) outcome = "paused";
+    s.set("outcome", outcome);
+    s.counter("level", static_cast<long long>(LevelManager::Instance().currentLevel ? LevelManager::current().levelNumber : 0));
+    s.counter("enemyCounter", static_cast<long long>(CustomContoller::enemyCounter));
+    s.counter("robotActivatorCount", static_cast<long long>(CustomContoller::robotActivatorCount));
+    s.counter("remainingTime", static_cast<double>(mission->remainingTime()));
+    if (const auto* health = world.findObjectOfType<PlayerHealthSystem>()) s.counter("life", static_cast<double>(health->Life));
+}
+
+} // namespace zk
