@@ -18,7 +18,8 @@ namespace zk {
 namespace {
 
 struct BridgeState {
-    bool recording = false;
+    // Until the windowed player says otherwise, so no test or tool ever opens a browser.
+    bool recording = true;
     std::vector<AndroidBridge::Request> requests;
     Ref<GameObject> exitDialog;
 };

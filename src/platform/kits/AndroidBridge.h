@@ -4,10 +4,11 @@
 //
 // Back ends. Opening: the desktop (and --platform android, which only pretends) turns the
 // e-mail into a mailto: address and opens addresses with xdg-open, started directly with the
-// address as its one argument, never through a shell, and not waited for. Recording (headless
-// runs, tests): nothing leaves the process; every request is kept in requests(). Either way
-// only http, https and mailto addresses are opened: anything else is refused with a warning,
-// as is an e-mail whose recipient is not an address. Nothing reports back to the caller.
+// address as its one argument, never through a shell, and not waited for. Recording (the
+// default, for headless runs and tests): nothing leaves the process; every request is kept in
+// requests(). Either way only http, https and mailto addresses are opened: anything else is
+// refused with a warning, as is an e-mail whose recipient is not an address. Nothing reports
+// back to the caller.
 //
 // The exit dialog is the game's own overlay (a top canvas with "yes" and "no"), built in the
 // running World when shown; "yes" asks the Application to quit. It goes with its scene.
