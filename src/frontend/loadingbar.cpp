@@ -32,8 +32,10 @@ Sequence loadingbar::loadGameplay() {
     rectComponent = getComponent<RectTransform>();
     imageComp = rectComponent ? rectComponent->getComponent<Image>() : nullptr;
     imageComp->setFillAmount(0);
-    // The scene manager replaces this scene when the load completes.
-    co_await waitUntil([load = asych] { return !load || load->isDone(); });
+    // The scene manager replaces this scene when the load completes. The awaiter is a named
+    // local: GCC 12 destroys temporaries of a co_await expression twice.
+    WaitAwaiter loaded = waitUntil([this] { return !asych || asych->isDone(); });
+    co_await loaded;
 }
 
 void loadingbar::update() {
