@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 namespace zk {
 
@@ -58,12 +59,18 @@ private:
     CoHandle handle_;
 };
 
+// What `co_await wait(...)` awaits. It is trivially destructible on purpose: GCC 12 destroys
+// some temporaries of a co_await expression twice, so the predicate of waitUntil travels as a
+// raw pointer that await_suspend hands to the sequence, which owns it from then on.
 struct WaitAwaiter {
-    WaitCondition condition;
+    WaitCondition::Kind kind = WaitCondition::Kind::None;
+    double seconds = 0;
+    std::function<bool()>* predicate = nullptr;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::CoHandle h);
     void await_resume() const noexcept {}
 };
+static_assert(std::is_trivially_destructible_v<WaitAwaiter>);
 
 WaitAwaiter wait(float seconds);
 WaitAwaiter waitRealtime(float seconds);
