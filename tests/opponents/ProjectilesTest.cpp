@@ -102,7 +102,7 @@ TEST_F(ProjectilesTest, ABulletFliesTenUnitsAFrameAlongItsOwnForward) {
     const double frameTimes[] = {1.0 / 60, 1.0 / 30};
     for (double dt : frameTimes) {
         SCOPED_TRACE(1 / dt);
-        world.clear();
+        // No world.clear() here: it would take the fixture's owner with it.
         bulletCollision& b = bullet({1, 2, 3});
         b.transform().setEulerAngles({0, 90, 0});
         const int frames = static_cast<int>(1 / dt + 0.5);
