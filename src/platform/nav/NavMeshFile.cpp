@@ -239,7 +239,8 @@ bool NavMeshFile::validateTile(const unsigned char* data, std::size_t size, std:
         return false;
     }
     const auto a4 = [](std::uint64_t n) { return (n + 3) & ~std::uint64_t(3); };
-    const auto n = [](int v) { return static_cast<std::uint64_t>(v); };
+    // Widened without a detour through int: an unsigned base near 2^32 must not wrap to a small one.
+    const auto n = [](auto v) { return static_cast<std::uint64_t>(v); };
     const std::uint64_t headerSize = a4(sizeof(dtMeshHeader));
     const std::uint64_t vertsSize = a4(sizeof(float) * 3 * n(h->vertCount));
     const std::uint64_t polysSize = a4(sizeof(dtPoly) * n(h->polyCount));

@@ -139,6 +139,8 @@ TEST_F(NavMeshTest, DamagedCacheIsRefusedAndRebuilt) {
     dtMeshHeader header;
     std::memcpy(&header, good.data() + tile, sizeof header);
     const std::size_t polys = tile + ((sizeof(dtMeshHeader) + 3) & ~3u) + 12 * static_cast<std::size_t>(header.vertCount);
+    const std::size_t details = polys + sizeof(dtPoly) * static_cast<std::size_t>(header.polyCount) +
+                                sizeof(dtLink) * static_cast<std::size_t>(header.maxLinkCount);
 
     struct Case {
         const char* name;
@@ -176,6 +178,12 @@ TEST_F(NavMeshTest, DamagedCacheIsRefusedAndRebuilt) {
          [polys](auto& b) {
              const unsigned short v = 0xfff0;
              std::memcpy(b.data() + polys + offsetof(dtPoly, verts), &v, 2);
+             reseal(b);
+         }},
+        {"detail triangles that wrap round 32 bits", "detail mesh 0 points outside",
+         [details](auto& b) {
+             const unsigned int base = 0xffffffffu;
+             std::memcpy(b.data() + details + offsetof(dtPolyDetail, triBase), &base, 4);
              reseal(b);
          }},
     };
