@@ -77,10 +77,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(std::string_
     Json doc;
     try {
         doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only syntax: a number too large for a double is an out_of_range from the parser.
         // The library's message already gives line and column; drop its internal exception id.
         std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
+        if (auto p = what.find("] "); what.rfind("[json.exception.", 0) == 0 && p != std::string::npos)
+            what = what.substr(p + 2);
         r.fail({}, fmt::format("not valid JSON: {}", what));
     }
 

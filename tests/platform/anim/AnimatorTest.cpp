@@ -200,6 +200,7 @@ TEST(AnimatorControllerTest, ErrorsNameTheFileAndTheKey) {
     };
     const Case cases[] = {
         {"{\n  \"states\": [\n    {\"name\": \"a\" \"length\": 1}]}", "bad.json: not valid JSON: parse error at line 3"},
+        {R"({"states": [{"name": "a", "length": 1e999}]})", "bad.json: not valid JSON: number overflow"},
         {R"([])", "bad.json: expected an object"},
         {R"({"states": []})", "bad.json: states: expected a non-empty array"},
         {R"({"states": [{"name": "a"}]})", "bad.json: states[0].length: missing"},
