@@ -3,11 +3,14 @@
 #include "platform/kits/AgentPathMover.h"
 #include "platform/kits/CarCamera.h"
 #include "platform/kits/CarController.h"
+#include "platform/kits/CityBuilder.h"
+#include "platform/kits/DestroyAfter.h"
 #include "platform/kits/DrivingControls.h"
 #include "platform/kits/FlyingCarController.h"
 #include "platform/kits/FrameTimeDisplay.h"
 #include "platform/kits/PathGizmo.h"
 #include "platform/kits/ScaleToScreen.h"
+#include "platform/kits/SliderGauge.h"
 #include "platform/kits/Joystick.h"
 #include "platform/kits/JoystickDirectControl.h"
 #include "platform/kits/MinimapController.h"
@@ -33,5 +36,8 @@ void registerKitTypes() {
     TypeRegistry::add(FrameTimeDisplay::staticType());
     TypeRegistry::add(ScaleToScreen::staticType());
     TypeRegistry::add(PathGizmo::staticType());
+    TypeRegistry::add(CityBuilder::staticType());
+    TypeRegistry::add(DestroyAfter::staticType());
+    TypeRegistry::add(SliderGauge::staticType());
 }
 } // namespace zk
