@@ -18,6 +18,7 @@
 #include "platform/kits/PathContainer.h"
 #include "platform/kits/Radar.h"
 #include "platform/kits/SplinePathMover.h"
+#include "platform/kits/VehicleWheels.h"
 
 namespace zk {
 void registerKitTypes() {
@@ -39,5 +40,6 @@ void registerKitTypes() {
     TypeRegistry::add(CityBuilder::staticType());
     TypeRegistry::add(DestroyAfter::staticType());
     TypeRegistry::add(SliderGauge::staticType());
+    TypeRegistry::add(VehicleWheels::staticType());
 }
 } // namespace zk
