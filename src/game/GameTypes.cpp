@@ -24,7 +24,10 @@
 #include "opponents/archer.h"
 #include "opponents/Arrow.h"
 #include "opponents/bottomRaycast.h"
+#include "opponents/Bullet.h"
 #include "opponents/bulletCollision.h"
+#include "opponents/CollisionDetection.h"
+#include "opponents/EnemybulletShooter.h"
 #include "opponents/EnemySpawner.h"
 #include "opponents/FireController.h"
 #include "opponents/leftRaycast.h"
@@ -32,6 +35,7 @@
 #include "opponents/PoliceSpawner.h"
 #include "opponents/rightRaycast.h"
 #include "opponents/ShipFire.h"
+#include "opponents/Shooter.h"
 #include "opponents/TankSpawner.h"
 #include "opponents/TargetDefiner.h"
 #include "opponents/VideoShooting.h"
@@ -70,6 +74,10 @@ void registerGameTypes() {
     TypeRegistry::add(Arrow::staticType());
     TypeRegistry::add(bulletCollision::staticType());
     TypeRegistry::add(TargetDefiner::staticType());
+    TypeRegistry::add(Shooter::staticType());
+    TypeRegistry::add(EnemybulletShooter::staticType());
+    TypeRegistry::add(Bullet::staticType());
+    TypeRegistry::add(CollisionDetection::staticType());
 
     // The radar's indicator draws nothing while the mission is paused.
     Radar::setPausePredicate([] { return CustomContoller::isGamePaused; });

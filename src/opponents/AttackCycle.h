@@ -2,6 +2,7 @@
 // How the ranged behaviours read the gunner beside them: the attack animation they time their
 // shots by, and the target the gunner has picked.
 #include "platform/anim/Animator.h"
+#include "opponents/Shooter.h"
 #include "platform/core/GameObject.h"
 
 #include <cmath>
@@ -23,8 +24,8 @@ inline bool attackCycleEnding(const Animator& animator) {
 
 // The target the gunner on this object is after, or nullptr.
 inline Transform* gunnerTarget(const GameObject& gunner) {
-    (void)gunner;
-    return nullptr;
+    const Shooter* s = gunner.getComponent<Shooter>();
+    return s ? s->currentTarget.get() : nullptr;
 }
 
 } // namespace zk
