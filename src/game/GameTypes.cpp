@@ -20,6 +20,7 @@
 #include "mission/ScoreMeter.h"
 #include "mission/SmoothFollow.h"
 #include "mission/tyrerotate.h"
+#include "opponents/AnimalController.h"
 #include "opponents/AnimalSpawner.h"
 #include "opponents/archer.h"
 #include "opponents/Arrow.h"
@@ -27,10 +28,14 @@
 #include "opponents/Bullet.h"
 #include "opponents/bulletCollision.h"
 #include "opponents/CollisionDetection.h"
+#include "opponents/destroy.h"
+#include "opponents/destroyAnimal.h"
 #include "opponents/EnemybulletShooter.h"
 #include "opponents/EnemySpawner.h"
 #include "opponents/FireController.h"
+#include "opponents/FollowPlayer.h"
 #include "opponents/leftRaycast.h"
+#include "opponents/lookAtPlayer.h"
 #include "opponents/PlayerSpawner.h"
 #include "opponents/PoliceSpawner.h"
 #include "opponents/rightRaycast.h"
@@ -38,6 +43,7 @@
 #include "opponents/Shooter.h"
 #include "opponents/TankSpawner.h"
 #include "opponents/TargetDefiner.h"
+#include "opponents/Tutorial.h"
 #include "opponents/VideoShooting.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/kits/Radar.h"
@@ -78,6 +84,12 @@ void registerGameTypes() {
     TypeRegistry::add(EnemybulletShooter::staticType());
     TypeRegistry::add(Bullet::staticType());
     TypeRegistry::add(CollisionDetection::staticType());
+    TypeRegistry::add(FollowPlayer::staticType());
+    TypeRegistry::add(lookAtPlayer::staticType());
+    TypeRegistry::add(Tutorial::staticType());
+    TypeRegistry::add(AnimalController::staticType());
+    TypeRegistry::add(destroy::staticType());
+    TypeRegistry::add(destroyAnimal::staticType());
 
     // The radar's indicator draws nothing while the mission is paused.
     Radar::setPausePredicate([] { return CustomContoller::isGamePaused; });
