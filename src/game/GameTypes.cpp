@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "combat/CharacterMove.h"
+#include "combat/PLayerFireController.h"
+#include "combat/PlayerFire.h"
 #include "combat/charterscript2.h"
 #include "combat/PlayerDeath.h"
 #include "combat/PlayerHealthSystem.h"
@@ -90,6 +92,8 @@ void registerGameTypes() {
     TypeRegistry::add(AnimalController::staticType());
     TypeRegistry::add(destroy::staticType());
     TypeRegistry::add(destroyAnimal::staticType());
+    TypeRegistry::add(PLayerFireController::staticType());
+    TypeRegistry::add(PlayerFire::staticType());
 
     // The radar's indicator draws nothing while the mission is paused.
     Radar::setPausePredicate([] { return CustomContoller::isGamePaused; });
