@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "combat/CharacterMove.h"
+#include "combat/FightController.h"
 #include "combat/PLayerFireController.h"
 #include "combat/PlayerFire.h"
 #include "combat/charterscript2.h"
@@ -94,6 +95,7 @@ void registerGameTypes() {
     TypeRegistry::add(destroyAnimal::staticType());
     TypeRegistry::add(PLayerFireController::staticType());
     TypeRegistry::add(PlayerFire::staticType());
+    TypeRegistry::add(FightController::staticType());
 
     // The radar's indicator draws nothing while the mission is paused.
     Radar::setPausePredicate([] { return CustomContoller::isGamePaused; });
