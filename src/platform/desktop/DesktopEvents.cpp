@@ -41,6 +41,20 @@ Key mapKey(SDL_Keycode k) {
     }
 }
 
+GamepadButton mapButton(Uint8 b) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
+    default: return GamepadButton::Count;
+    }
+}
+
 float stickAxis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
     const float v = static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
     return std::fabs(v) < 0.2f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
@@ -112,13 +126,8 @@ DesktopEvents::Requests DesktopEvents::pump(const GlWindow& win) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                Input::queueKey(Key::Escape, down);
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-                Input::queueKey(Key::Return, down);
-            // The D-pad walks the focus over the panel's buttons.
-            if (e.cbutton.button >= SDL_CONTROLLER_BUTTON_DPAD_UP && e.cbutton.button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
-                Input::queueKey(Key::Tab, down);
+            if (const GamepadButton b = mapButton(e.cbutton.button); b != GamepadButton::Count)
+                Input::queueGamepadButton(b, down);
             break;
         }
         default: break;

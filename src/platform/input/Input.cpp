@@ -37,7 +37,42 @@ const char* const kNames[kKeys] = {"unknown", "escape", "return", "space", "back
                                    "control", "f1", "f2", "f3", "f11"};
 
 int idx(Key k) { return static_cast<int>(k); }
+
+std::function<void(const InputEvent&)>& observer() {
+    static std::function<void(const InputEvent&)> f;
+    return f;
+}
+
+void notify(const InputEvent& e) {
+    if (observer()) observer()(e);
+}
+
+constexpr int kPadButtons = static_cast<int>(GamepadButton::Count);
+const char* const kPadNames[kPadButtons] = {"a",       "b",         "start",     "back",
+                                            "dpad_up", "dpad_down", "dpad_left", "dpad_right"};
 } // namespace
+
+GamepadButton gamepadButtonFromName(std::string_view name) {
+    for (int i = 0; i < kPadButtons; ++i)
+        if (name == kPadNames[i]) return static_cast<GamepadButton>(i);
+    return GamepadButton::Count;
+}
+
+const char* gamepadButtonName(GamepadButton b) {
+    const int i = static_cast<int>(b);
+    return i >= 0 && i < kPadButtons ? kPadNames[i] : "unknown";
+}
+
+Key keyForGamepadButton(GamepadButton b) {
+    switch (b) {
+    case GamepadButton::A: case GamepadButton::Start: return Key::Return;
+    case GamepadButton::B: case GamepadButton::Back: return Key::Escape;
+    case GamepadButton::DpadUp: case GamepadButton::DpadDown:
+    case GamepadButton::DpadLeft: case GamepadButton::DpadRight: return Key::Tab;
+    case GamepadButton::Count: break;
+    }
+    return Key::Unknown;
+}
 
 Key keyFromName(std::string_view name) {
     std::string lower(name);
@@ -71,7 +106,14 @@ int Input::touchCount() { return static_cast<int>(state().touches.size()); }
 const Touch& Input::touch(int i) { return state().touches.at(static_cast<std::size_t>(i)); }
 
 Vec2 Input::gamepadStick() { return state().stick; }
-void Input::setGamepadStick(Vec2 v) { state().stick = v; }
+void Input::setGamepadStick(Vec2 v) {
+    if (v == state().stick) return;
+    state().stick = v;
+    InputEvent e;
+    e.kind = InputEvent::Kind::GamepadStick;
+    e.position = v;
+    notify(e);
+}
 
 Platform Input::platform() { return state().platform; }
 void Input::setPlatform(Platform p) { state().platform = p; }
@@ -79,15 +121,50 @@ void Input::setPlatform(Platform p) { state().platform = p; }
 void Input::queueKey(Key k, bool down) {
     if (k == Key::Unknown || k == Key::Count) return;
     state().queue.push_back({Event::Kind::Key, idx(k), down, {}, {}});
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = k;
+    e.down = down;
+    notify(e);
 }
 void Input::queuePointer(int button, bool down, Vec2 p) {
     if (button < 0 || button >= kButtons) return;
     state().queue.push_back({Event::Kind::Button, button, down, p, {}});
+    InputEvent e;
+    e.kind = InputEvent::Kind::Pointer;
+    e.code = button;
+    e.down = down;
+    e.position = p;
+    notify(e);
 }
-void Input::queuePointerMove(Vec2 p) { state().queue.push_back({Event::Kind::Move, 0, false, p, {}}); }
+void Input::queuePointerMove(Vec2 p) {
+    state().queue.push_back({Event::Kind::Move, 0, false, p, {}});
+    InputEvent e;
+    e.kind = InputEvent::Kind::PointerMove;
+    e.position = p;
+    notify(e);
+}
 void Input::queueTouch(int finger, TouchPhase phase, Vec2 p) {
     state().queue.push_back({Event::Kind::Touch, finger, false, p, phase});
+    InputEvent e;
+    e.kind = InputEvent::Kind::Touch;
+    e.code = finger;
+    e.position = p;
+    e.phase = phase;
+    notify(e);
 }
+void Input::queueGamepadButton(GamepadButton b, bool down) {
+    const Key k = keyForGamepadButton(b);
+    if (k == Key::Unknown) return;
+    state().queue.push_back({Event::Kind::Key, idx(k), down, {}, {}});
+    InputEvent e;
+    e.kind = InputEvent::Kind::GamepadButton;
+    e.button = b;
+    e.key = k;
+    e.down = down;
+    notify(e);
+}
+void Input::setQueueObserver(std::function<void(const InputEvent&)> f) { observer() = std::move(f); }
 
 void Input::beginFrame() {
     State& s = state();

@@ -6,6 +6,7 @@
 // release within one frame are both seen.
 #include "platform/core/Math.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,26 @@ struct Touch {
 };
 
 enum class Platform { Desktop, Android };
+
+// The gamepad's buttons that the game answers to, each standing for a key: A and Start confirm
+// (Return), B and Back go back (Escape), the D-pad walks the UI focus (Tab).
+enum class GamepadButton { A, B, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+// "a", "b", "start", "back", "dpad_up", "dpad_down", "dpad_left", "dpad_right"; Count when unknown.
+GamepadButton gamepadButtonFromName(std::string_view name);
+const char* gamepadButtonName(GamepadButton b);
+Key keyForGamepadButton(GamepadButton b);
+
+// One thing a back end handed to Input, as the queue observer sees it (recording).
+struct InputEvent {
+    enum class Kind { Key, Pointer, PointerMove, Touch, GamepadButton, GamepadStick };
+    Kind kind = Kind::Key;
+    Key key = Key::Unknown;                     // Key
+    GamepadButton button = GamepadButton::Count; // GamepadButton
+    int code = 0;                               // Pointer: the button; Touch: the finger
+    bool down = false;                          // Key, Pointer, GamepadButton
+    Vec2 position{0, 0};                        // Pointer, PointerMove, Touch; GamepadStick: the axes
+    TouchPhase phase = TouchPhase::Began;       // Touch
+};
 
 class Input {
 public:
@@ -62,6 +83,12 @@ public:
     static void queuePointer(int button, bool down, Vec2 position);
     static void queuePointerMove(Vec2 position);
     static void queueTouch(int fingerId, TouchPhase phase, Vec2 position);
+    // Queues the button's key (keyForGamepadButton); observers see the button.
+    static void queueGamepadButton(GamepadButton button, bool down);
+    // Sees every event queued above as it is queued (ignored ones too: an unknown key is not
+    // passed on), and each change of the gamepad stick. One observer at a time; an empty
+    // function removes it. It survives reset(). Main thread only.
+    static void setQueueObserver(std::function<void(const InputEvent&)> observer);
     // Applies queued events; called by the app at the start of every frame.
     static void beginFrame();
     // Forgets everything held and queued (scene tests, focus loss).

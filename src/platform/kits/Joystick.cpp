@@ -105,6 +105,8 @@ Vec2 Joystick::readKeys() const {
     if (Input::getKey(Key::S) || Input::getKey(Key::Down)) v.y -= 1;
     if (Input::getKey(Key::D) || Input::getKey(Key::Right)) v.x += 1;
     if (Input::getKey(Key::A) || Input::getKey(Key::Left)) v.x -= 1;
+    // A gamepad's left stick drives the same stick.
+    v += Input::gamepadStick();
     return clampToUnit(v);
 }
 

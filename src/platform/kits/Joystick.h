@@ -1,6 +1,7 @@
 #pragma once
 // The touch joystick kit's stick: a UI element with a name that the pointer drags within its
-// rectangle (a touch that begins inside it, or the mouse) and that WASD or the arrow keys push.
+// rectangle (a touch that begins inside it, or the mouse) and that WASD, the arrow keys or a
+// gamepad's left stick push (`keys` allows all three).
 // Its two axes are in -1..1 (x: right, y: up/forward); the stick sits at rest at (0, 0).
 //
 // Events are process-wide, as listeners live on other objects and scenes: while the stick is
