@@ -2,8 +2,11 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
+#include "platform/app/InputPlayer.h"
+#include "platform/app/InputRecorder.h"
 #include "platform/app/Options.h"
 #include "platform/app/Settings.h"
+#include "platform/app/StateHash.h"
 #include "platform/app/Summary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -17,21 +20,39 @@
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneManager.h"
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include <cstdio>
 
 namespace zk {
 namespace {
 
-int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks) {
+// A replay starts as its recording did, except for what the command line sets itself.
+void startAsRecorded(const InputScript::Header& h, Options& o, const std::vector<std::string>& args) {
+    const auto given = [&](const char* flag) { return std::find(args.begin(), args.end(), flag) != args.end(); };
+    if (h.seed && !given("--seed")) o.seed = *h.seed;
+    if (h.platform && !given("--platform")) o.platform = *h.platform;
+    if (!given("--scene") && !given("--level")) {
+        if (h.scene) o.scene = *h.scene;
+        if (h.level && h.robot) o.level = *h.level, o.robot = *h.robot;
+    }
+}
+
+int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks, const InputPlayer* player,
+                const StateHash& seconds) {
     long long frames = o.frames.value_or(-1);
-    if (!o.frames && !o.seconds) frames = 600; // a headless run always ends
+    // A headless run always ends; a replay where its recording did.
+    const long long recorded = player ? player->script().lastTimedFrame() : 0;
+    if (!o.frames && !o.seconds) frames = recorded > 0 ? recorded : 600;
     long long n = 0;
     for (;; ++n) {
         if (frames >= 0 && n >= frames) break;
         if (o.seconds && Time::unscaledTime() + 1e-9 >= *o.seconds) break;
-        engine.frame(o.dt, o.dt);
+        const InputScript::FrameTime t =
+            player ? player->frameTime(Time::frameCount() + 1, o.dt) : InputScript::FrameTime{o.dt, o.dt};
+        engine.frame(t.dt, t.real);
         if (Application::isQuitRequested()) break;
     }
     Summary s;
@@ -48,6 +69,14 @@ int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks) {
     for (const auto& [k, v] : Prefs::all()) s.pref(k, v);
     s.set("errors", static_cast<long long>(Log::errorCount()));
     s.set("warnings", static_cast<long long>(Log::warningCount()));
+    s.set("stateHash", StateHash::hex(StateHash::of(engine.world())));
+    std::vector<std::string> hashes;
+    for (std::uint64_t h : seconds.perSecond()) hashes.push_back(StateHash::hex(h));
+    s.set("hashes", std::move(hashes));
+    if (player && !player->script().checks.empty()) {
+        s.set("replayChecks", static_cast<long long>(player->checksMet() + player->checksFailed()));
+        s.set("replayMismatch", player->firstMismatch());
+    }
     std::printf("%s\n", s.toJson().c_str());
     std::fflush(stdout);
     return 0;
@@ -71,6 +100,16 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         std::fprintf(stderr, "zarnovik: cannot open the log file '%s'\n", o.logFile.c_str());
         return 2;
     }
+    std::optional<InputScript> script;
+    if (!o.inputFile.empty()) {
+        InputScript::Result r = loadInputScript(o.inputFile);
+        if (!r.ok()) {
+            std::fprintf(stderr, "zarnovik: the input script is not usable:\n%s\n", r.error.c_str());
+            return 2;
+        }
+        script = std::move(r.script);
+        if (script->header) startAsRecorded(*script->header, o, args);
+    }
     Input::setPlatform(o.platform == "android" ? Platform::Android : Platform::Desktop);
     Random::seed(o.seed);
     registerPlatformTypes();
@@ -91,14 +130,50 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     }
     if (o.checkData) return checkData(o.checkDataDir.empty() ? std::string(ZK_DATA_DIR) : o.checkDataDir, std::cout);
 
-    if (o.dataDir.empty())
-        Prefs::openDefault();
-    else
+    const std::optional<std::map<std::string, int>> recordedPrefs =
+        script && script->header ? script->header->prefs : std::nullopt;
+    if (!o.dataDir.empty())
         Prefs::open(o.dataDir);
+    else if (recordedPrefs)
+        Prefs::openInMemory(); // a replay never touches the player's own progress
+    else
+        Prefs::openDefault();
+    if (recordedPrefs) {
+        for (const auto& [key, value] : Prefs::all()) Prefs::deleteKey(key);
+        Prefs::setInts(std::vector<std::pair<std::string, int>>(recordedPrefs->begin(), recordedPrefs->end()));
+    }
+    InputRecorder recorder;
+    if (!o.recordFile.empty()) {
+        InputScript::Header h;
+        h.seed = o.seed;
+        if (!o.scene.empty()) h.scene = o.scene;
+        if (o.level != 0) h.level = o.level, h.robot = o.robot;
+        h.platform = o.platform;
+        h.prefs = Prefs::all();
+        std::string error;
+        if (!recorder.open(o.recordFile, h, error)) {
+            std::fprintf(stderr, "zarnovik: %s\n", error.c_str());
+            Prefs::close();
+            Log::closeFile();
+            return 2;
+        }
+    }
 
     int rc = 0;
     {
         Engine engine(o);
+        std::optional<InputPlayer> player;
+        if (script) player.emplace(std::move(*script));
+        StateHash seconds;
+        engine.addFrameHooks({[&](double dt, double realDt) {
+                                  if (player) player->beforeFrame(engine.world(), dt);
+                                  recorder.beforeFrame(dt, realDt);
+                              },
+                              [&] {
+                                  if (player) player->afterFrame(engine.world());
+                                  seconds.afterFrame(engine.world());
+                                  recorder.afterFrame(engine.world());
+                              }});
         auto adverts = std::make_shared<HouseAdProvider>(std::move(houseAds));
         AdvertService::instance().setProvider(adverts);
         engine.world().addSystem(adverts.get());
@@ -107,7 +182,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         if (!o.headless && hooks.runWindowed)
             rc = hooks.runWindowed(engine, o);
         else
-            rc = runHeadless(engine, o, hooks);
+            rc = runHeadless(engine, o, hooks, player ? &*player : nullptr, seconds);
+        recorder.finish();
         // The adverts' interface goes with the world.
         AdvertService::instance().setProvider(nullptr);
     }

@@ -103,9 +103,13 @@ Engine::~Engine() {
 }
 
 void Engine::frame(double dt, double realDt) {
+    for (auto& h : hooks_)
+        if (h.before) h.before(dt, realDt);
     Input::beginFrame();
     world_.update(dt, realDt);
     world_.endFrame();
+    for (auto& h : hooks_)
+        if (h.after) h.after();
 }
 
 } // namespace zk

@@ -4,6 +4,7 @@
 // headless runner and the desktop player, run one Engine; tests may build a World by hand instead.
 #include "platform/core/World.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,11 +29,19 @@ public:
     bool loadStartScene(const std::string& scene);
     // One frame of `dt` seconds of unscaled time (`realDt` of wall time).
     void frame(double dt, double realDt);
+    // Around every frame, in the order added: `before` ahead of the input sampling, with the
+    // frame's times (scripted input, recording); `after` once the frame has ended (state hashes).
+    struct FrameHooks {
+        std::function<void(double dt, double realDt)> before;
+        std::function<void()> after;
+    };
+    void addFrameHooks(FrameHooks hooks) { hooks_.push_back(std::move(hooks)); }
 
 private:
     World world_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     SceneManager* scenes_ = nullptr;
+    std::vector<FrameHooks> hooks_;
 };
 
 // Lists every engine component type with the type registry, once.

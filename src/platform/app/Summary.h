@@ -4,12 +4,13 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace zk {
 
 class Summary {
 public:
-    using Value = std::variant<bool, long long, double, std::string>;
+    using Value = std::variant<bool, long long, double, std::string, std::vector<std::string>>;
     void set(const std::string& key, Value v) { top_[key] = std::move(v); }
     void counter(const std::string& key, Value v) { counters_[key] = std::move(v); }
     void pref(const std::string& key, int v) { prefs_[key] = v; }
