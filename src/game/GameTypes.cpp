@@ -19,6 +19,8 @@
 #include "mission/heliBigFan.h"
 #include "mission/heliSmallFan.h"
 #include "mission/JoystickEvent.h"
+#include "mission/LevelStart.h"
+#include "mission/Missions.h"
 #include "mission/RobotActivator.h"
 #include "mission/ScoreMeter.h"
 #include "mission/SmoothFollow.h"
@@ -56,6 +58,8 @@ void registerGameTypes() {
     TypeRegistry::add(CustomContoller::staticType());
     TypeRegistry::add(JoystickEvent::staticType());
     TypeRegistry::add(RobotActivator::staticType());
+    TypeRegistry::add(LevelStart::staticType());
+    TypeRegistry::add(Missions::staticType());
     TypeRegistry::add(ScoreMeter::staticType());
     TypeRegistry::add(SmoothFollow::staticType());
     TypeRegistry::add(EnemySpawner::staticType());

@@ -3,7 +3,9 @@
 // scene up for the current level and the selected robot at creation, starts play from the
 // briefing's play button, keeps the heads-up display current, checks the level's objective
 // each frame, runs the countdown, and ends in success, failure or time-up, each with its dialog.
-// It owns the pause dialog and the replay / next / home buttons too.
+// It owns the pause dialog and the replay / next / home buttons too, the player's form switches
+// (robot, road car, flying car; gun drawn or holstered; the level-1 parked car), the information
+// panel, the end story dialog's skip and the level-1 end cutscene.
 //
 // Its creation runs before the spawners' (a lower execution order, which awake honours within
 // a scene's construction): the set-up switches on the enemy spawn-point groups that the
@@ -103,6 +105,16 @@ class CustomContoller : public Behaviour {
     void Replay();
     void NextLevel();
     void Home();
+    // Robot to its vehicle (after 0.3 s) and back; road car to flying car and back; the gun.
+    void Transform();
+    void TransformIntoFlyingCar();
+    void GunPickAndHolster();
+    // Level 1: the robot gets into the parked car to drive to the destination.
+    void btnCarPick();
+    void Info();
+    void Cross();
+    // The end story dialog's skip: slides it out, then the mission is won.
+    void Skip();
 
     // Called by other behaviours of the mission.
     void LevelFailed(std::string loseStatement);
@@ -112,11 +124,16 @@ class CustomContoller : public Behaviour {
     Sequence levelComplete();
     // The level-1 end cutscene, started by the completion sequence.
     void PlayVideo();
+    Sequence SwithPlayer();
+    Sequence Skiped();
 
     // Read-only views of the run-time state, for the HUD's neighbours and for tests.
     float remainingTime() const { return levelTime; }
     bool countdownRunning() const { return isSceneStarted; }
     bool completionStarted() const { return IsDone; }
+    bool inVehicle() const { return transforerd; }
+    bool inFlyingCar() const { return transforerdIntoFlyingCar; }
+    bool gunDrawn() const { return gunPicked; }
     const Ref<GameObject>& selectedGun() const { return gun; }
     Vec3 fireCameraPosition() const { return robotCamFirePos; }
     Vec3 fireCameraRotation() const { return robotCamFireRot; }
@@ -129,6 +146,12 @@ private:
     bool countdownMayGoOn() const;
     Sequence LevelVideo();
     void settleShooter(GameObject& shooter);
+    GameObject& panelChild(int index) const;
+    void showPanelChild(int index, bool on) const;
+    void setMainCamera(bool on) const;
+    void carCameraOn(const Ref<GameObject>& car);
+    void minimapFollows(GameObject& o) const;
+    void playOnPlayer(const char* state) const;
 
     bool transforerd = false;
     bool transforerdIntoFlyingCar = false;

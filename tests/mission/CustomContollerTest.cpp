@@ -360,7 +360,8 @@ TEST_F(CustomContollerTest, LevelOnePlayUsesTheCloseFramingAndMarksTheCar) {
     EXPECT_EQ(m.follow->target.get(), m.level1Player->transform().child(2));
     EXPECT_FLOAT_EQ(m.follow->distance, 3.92f);
     EXPECT_FLOAT_EQ(m.follow->height, 1.41f);
-    EXPECT_TRUE(m.controller->Cars[0]->getComponent<MinimapMarker>()->markerActive);
+    // The parked car's pick-up zone is the object tagged "car".
+    EXPECT_TRUE(m.world.findWithTag("car")->getComponent<MinimapMarker>()->markerActive);
 }
 
 TEST_F(CustomContollerTest, ReplayReloadsTheMissionWithTheSameRecord) {

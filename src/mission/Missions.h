@@ -1,0 +1,46 @@
+#pragma once
+// The briefing panel's typewriter: types a text into its label one character per tick, with a
+// click each tick. When first enabled it types the current level's mission text.
+//
+// `l`, the index of the next character, starts at 0 when the behaviour is created and is never
+// reset: a second text goes on from where the first one stopped. Characters are appended to
+// whatever the label holds. Characters are counted in code points, so a letter of several bytes
+// shows whole.
+#include "platform/core/Assets.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+
+#include <string>
+
+namespace zk {
+
+template <class T> class TypeBuilder;
+class AudioSource;
+
+class Missions : public Behaviour {
+    ZK_TYPE(Missions)
+
+    SoundClip clip;
+    std::string mission1;
+    std::string mission2 = "Criminal is Breaking Out his Gang Members";
+    int l = 0;
+    // The label; its Text receives the characters.
+    Ref<GameObject> missionText;
+    Ref<AudioSource> audioSource;
+    // Set once the text has been typed out (the name is the game's).
+    bool isMissionTyping = false;
+
+    static void describe(TypeBuilder<Missions>& t);
+
+    void start() override;
+
+    // Stops the text being typed and starts typing `str`, `showtime` seconds a character.
+    void StartMissionMessage(float showtime, std::string str);
+    // Types mission2 at 0.1 s a character, alongside whatever is being typed.
+    void StartMissionMessage();
+
+private:
+    Sequence typing(float t, std::string text);
+};
+
+} // namespace zk

@@ -1,0 +1,271 @@
+#include "combat/PlayerDeath.h"
+#include "mission/CustomContoller.h"
+#include "mission/SmoothFollow.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/kits/CarCamera.h"
+#include "platform/kits/MinimapController.h"
+#include "platform/kits/MinimapMarker.h"
+#include "support/MissionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace zk {
+using test::MissionFixture;
+
+namespace {
+
+// The three robot states the switches play; a fourth default one, so that every play shows.
+constexpr const char* kRobot = R"({
+  "defaultState": "walk",
+  "states": [ { "name": "walk", "length": 1 }, { "name": "stand", "length": 1 }, { "name": "idle", "length": 1 },
+              { "name": "Idle", "length": 1 } ]
+})";
+
+GameObject& childOf(const Ref<GameObject>& o, int i) { return o->transform().child(i)->gameObject(); }
+
+std::set<int> shownChildren(const Ref<GameObject>& panel) {
+    std::set<int> shown;
+    for (int i = 0; i < 10; ++i)
+        if (childOf(panel, i).activeSelf()) shown.insert(i);
+    return shown;
+}
+
+void expectAt(const Transform& t, Vec3 position) { EXPECT_NEAR(glm::distance(t.position(), position), 0, 1e-4f); }
+
+void expectSameHeading(const Transform& a, const Transform& b) {
+    EXPECT_NEAR(std::abs(glm::dot(a.rotation(), b.rotation())), 1, 1e-5f);
+}
+
+} // namespace
+
+class PlayerFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override { AnimationSystem::addController("forms-robot", AnimatorController::parse(kRobot, "forms-robot")); }
+    void TearDown() override {
+        for (const LogLine& l : log.lines())
+            if (l.level == LogLevel::Error) ADD_FAILURE() << "unexpected error: " << l.text;
+    }
+    // A mission in play: the briefing's play button has been pressed.
+    MissionFixture& play(int level, int robot) {
+        mission.reset();
+        mission = std::make_unique<MissionFixture>();
+        mission->level.NumOfEnemies = 1;
+        mission->open(level, robot);
+        mission->frame();
+        mission->controller->Play();
+        mission->controller->player->getComponent<Animator>()->controller = "forms-robot";
+        return *mission;
+    }
+    std::string state(const Ref<GameObject>& o) const { return o->getComponent<Animator>()->currentState().name; }
+    bool mainCameraOn() const { return mission->camera->getComponent<Camera>()->enabled(); }
+    Transform* carCameraTarget() const { return mission->controller->carCamera->getComponent<CarCamera>()->target.get(); }
+    Transform* minimapTarget() const { return mission->controller->miniMap->getComponent<MinimapController>()->target.get(); }
+
+    LogCapture log;
+    std::unique_ptr<MissionFixture> mission;
+};
+
+TEST_F(PlayerFormsTest, RobotFourTurnsIntoItsCarAfterAPauseAndBack) {
+    MissionFixture& m = play(4, 4); // level 4 starts robot 4 at (10, 0, 5), heading 30
+    CustomContoller& c = *m.controller;
+    const Ref<GameObject> robot = c.Robots[3];
+    const Ref<GameObject> car = c.Cars[3];
+    ASSERT_EQ(c.player, robot);
+    expectAt(robot->transform(), {10, 0, 5});
+
+    c.Transform();
+    m.frame();
+    EXPECT_EQ(state(robot), "stand");
+    m.frames(13); // 0.28 s after the press
+    EXPECT_FALSE(c.inVehicle());
+    EXPECT_TRUE(robot->activeSelf());
+    EXPECT_FALSE(car->activeSelf());
+    m.frames(3);
+    ASSERT_TRUE(c.inVehicle());
+    EXPECT_FALSE(robot->activeSelf());
+    EXPECT_TRUE(car->activeSelf());
+    expectAt(car->transform(), {10, 1, 5});
+    expectSameHeading(car->transform(), robot->transform());
+    EXPECT_EQ(m.sprite(*c.healtbar), "carface4");
+    EXPECT_TRUE(c.carCamera->activeSelf());
+    EXPECT_EQ(carCameraTarget(), &car->transform());
+    EXPECT_FALSE(mainCameraOn());
+    EXPECT_TRUE(c.carCanvas->activeSelf());
+    EXPECT_EQ(minimapTarget(), &car->transform());
+
+    // Driven elsewhere and parked; the robot steps out where the car stands, on the ground.
+    car->transform().setPositionAndRotation({20, 1, 8}, quatFromEuler({0, 75, 0}));
+    c.Transform();
+    m.frame();
+    EXPECT_FALSE(c.inVehicle());
+    EXPECT_TRUE(robot->activeSelf());
+    EXPECT_FALSE(car->activeSelf());
+    expectAt(robot->transform(), {20, 0, 8});
+    expectSameHeading(robot->transform(), car->transform());
+    EXPECT_EQ(m.sprite(*c.healtbar), "face4");
+    EXPECT_TRUE(mainCameraOn());
+    EXPECT_FALSE(c.carCamera->activeSelf());
+    EXPECT_FALSE(c.carCanvas->activeSelf());
+    EXPECT_EQ(m.follow->target.get(), robot->transform().child(2));
+    EXPECT_EQ(minimapTarget(), &robot->transform());
+}
+
+TEST_F(PlayerFormsTest, PanelsAndCamerasForEachRobotLevelAndGun) {
+    // The test panels start with children 0, 1, 2, 3 and 5 shown (level 2's set-up hides 0 and 5).
+    struct Case {
+        int level, robot;
+        bool gunFirst;
+        std::set<int> inVehicle, backOnFoot;
+    };
+    const Case cases[] = {
+        {5, 4, false, {3, 5, 9}, {0, 1, 2, 3}},
+        // The gun drawn before stays drawn: its fire control returns, child 0 does not.
+        {5, 4, true, {3, 5, 9}, {1, 2, 3, 4}},
+        // Level 2 never shows child 5 (nor 9) in the vehicle, nor child 0 back on foot; robot 1
+        // has no gun button.
+        {2, 1, false, {3}, {1, 3}},
+        {3, 2, false, {3, 5, 9}, {0, 1, 3}},
+        // Robot 6's vehicle keeps the main camera and gets children 6 and 7.
+        {5, 6, false, {3, 5, 6, 7, 9}, {0, 1, 2, 3}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << k.level << " robot " << k.robot << (k.gunFirst ? " gun" : ""));
+        MissionFixture& m = play(k.level, k.robot);
+        CustomContoller& c = *m.controller;
+        const Ref<GameObject> car = c.Cars[k.robot - 1];
+        if (k.gunFirst) c.GunPickAndHolster();
+
+        c.Transform();
+        m.frames(20);
+        EXPECT_EQ(shownChildren(c.controlls), k.inVehicle);
+        if (k.robot == 6) {
+            EXPECT_TRUE(mainCameraOn());
+            EXPECT_EQ(m.follow->target.get(), car->transform().child(2));
+            EXPECT_FALSE(c.carCamera->activeSelf());
+            EXPECT_FALSE(c.carCanvas->activeSelf());
+        } else {
+            EXPECT_FALSE(mainCameraOn());
+            EXPECT_TRUE(c.carCamera->activeSelf());
+            EXPECT_TRUE(c.carCanvas->activeSelf());
+        }
+
+        c.Transform();
+        m.frame();
+        EXPECT_EQ(shownChildren(c.controlls), k.backOnFoot);
+        EXPECT_EQ(c.gunDrawn(), k.gunFirst);
+        EXPECT_EQ(CustomContoller::isRiflePicked, k.gunFirst);
+        EXPECT_EQ(state(c.player), k.gunFirst ? "idle" : "stand");
+        EXPECT_TRUE(mainCameraOn());
+        EXPECT_EQ(m.follow->target.get(), c.player->transform().child(2));
+    }
+}
+
+TEST_F(PlayerFormsTest, CarToFlyingCarAndBackLeavesTheCarTwoLower) {
+    MissionFixture& m = play(5, 4);
+    CustomContoller& c = *m.controller;
+    const Ref<GameObject> car = c.Cars[3];
+    const Ref<GameObject> flyer = c.FlyingCars[3];
+    c.Transform();
+    m.frames(20);
+    car->transform().setPositionAndRotation({30, 1, 2}, quatFromEuler({0, -40, 0}));
+
+    c.TransformIntoFlyingCar();
+    EXPECT_TRUE(c.inFlyingCar());
+    EXPECT_FALSE(car->activeSelf());
+    EXPECT_TRUE(flyer->activeSelf());
+    expectAt(flyer->transform(), {30, 0, 2});
+    expectSameHeading(flyer->transform(), car->transform());
+    EXPECT_TRUE(mainCameraOn());
+    EXPECT_FALSE(c.carCamera->activeSelf());
+    EXPECT_FALSE(c.carCanvas->activeSelf());
+    EXPECT_EQ(m.follow->target.get(), flyer->transform().child(2));
+    EXPECT_EQ(minimapTarget(), &flyer->transform());
+    EXPECT_EQ(shownChildren(c.controlls), (std::set<int>{6, 7, 8, 9}));
+
+    m.frame();
+    c.TransformIntoFlyingCar();
+    EXPECT_FALSE(c.inFlyingCar());
+    EXPECT_TRUE(c.inVehicle());
+    EXPECT_TRUE(car->activeSelf());
+    EXPECT_FALSE(flyer->activeSelf());
+    expectAt(car->transform(), {30, -1, 2});
+    EXPECT_FALSE(mainCameraOn());
+    EXPECT_TRUE(c.carCamera->activeSelf());
+    EXPECT_TRUE(c.carCanvas->activeSelf());
+    EXPECT_EQ(carCameraTarget(), &car->transform());
+    EXPECT_EQ(minimapTarget(), &car->transform());
+    EXPECT_EQ(shownChildren(c.controlls), (std::set<int>{3, 5, 9}));
+}
+
+TEST_F(PlayerFormsTest, DrawingAndHolsteringTheGun) {
+    MissionFixture& m = play(5, 4);
+    CustomContoller& c = *m.controller;
+    GameObject& button = childOf(c.controlls, 2);
+    const Transform& anchor = *c.player->transform().child(2);
+    PlayerDeath& death = *c.player->getComponent<PlayerDeath>();
+    const Vec3 normalPos = anchor.localPosition();
+
+    c.GunPickAndHolster();
+    EXPECT_TRUE(c.gunDrawn());
+    EXPECT_TRUE(CustomContoller::isRiflePicked);
+    EXPECT_TRUE(death.isPickedKid);
+    EXPECT_TRUE(c.redGun->activeSelf());
+    EXPECT_EQ(m.sprite(button), "holster");
+    EXPECT_FALSE(childOf(c.controlls, 0).activeSelf());
+    EXPECT_TRUE(childOf(c.controlls, 4).activeSelf());
+    EXPECT_EQ(state(c.player), "idle");
+    EXPECT_NEAR(glm::distance(anchor.localPosition(), c.redRobotCameraPosFire), 0, 1e-5f);
+    EXPECT_NEAR(anchor.localEulerAngles().y, c.redRobotCameraRotFire.y, 1e-3f);
+
+    c.GunPickAndHolster();
+    EXPECT_FALSE(c.gunDrawn());
+    EXPECT_FALSE(CustomContoller::isRiflePicked);
+    EXPECT_FALSE(death.isPickedKid);
+    EXPECT_FALSE(c.redGun->activeSelf());
+    EXPECT_EQ(m.sprite(button), "pick");
+    EXPECT_TRUE(childOf(c.controlls, 0).activeSelf());
+    EXPECT_FALSE(childOf(c.controlls, 4).activeSelf());
+    EXPECT_EQ(state(c.player), "Idle");
+    EXPECT_NEAR(glm::distance(anchor.localPosition(), normalPos), 0, 1e-5f);
+    EXPECT_NEAR(anchor.localEulerAngles().x, c.normalCameraRotation().x, 1e-3f);
+}
+
+TEST_F(PlayerFormsTest, RobotWithoutAGunIsLeftAsItWas) {
+    MissionFixture& m = play(5, 1);
+    EXPECT_THROW(m.controller->GunPickAndHolster(), MissingReference);
+    EXPECT_FALSE(m.controller->gunDrawn());
+    EXPECT_FALSE(CustomContoller::isRiflePicked);
+    EXPECT_FALSE(m.controller->player->getComponent<PlayerDeath>()->isPickedKid);
+}
+
+TEST_F(PlayerFormsTest, LevelOneRobotGetsIntoTheParkedCar) {
+    MissionFixture& m = play(1, 3);
+    CustomContoller& c = *m.controller;
+    const Ref<GameObject> car = c.Cars[0];
+    const Ref<GameObject> zone(m.world.findWithTag("car"));
+    ASSERT_TRUE(zone);
+
+    c.btnCarPick();
+    EXPECT_TRUE(c.inVehicle());
+    EXPECT_FALSE(c.player->activeSelf());
+    EXPECT_FALSE(c.controlls->activeSelf());
+    EXPECT_TRUE(c.carCamera->activeSelf());
+    EXPECT_EQ(carCameraTarget(), &car->transform());
+    EXPECT_FALSE(mainCameraOn());
+    EXPECT_TRUE(c.carCanvas->activeSelf());
+    EXPECT_TRUE(c.Destination->activeSelf());
+    EXPECT_TRUE(c.Destination->getComponent<MinimapMarker>()->markerActive);
+    EXPECT_EQ(minimapTarget(), &car->transform());
+    m.frame();
+    EXPECT_FALSE(zone) << "the pick-up zone is taken away";
+    EXPECT_TRUE(car) << "not the car with it";
+}
+
+} // namespace zk
