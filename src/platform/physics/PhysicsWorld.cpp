@@ -1501,8 +1501,9 @@ void PhysicsWorld::collectStaticGeometry(std::vector<Vec3>& vertices, std::vecto
         const ColliderSlot& s = *sp;
         const Collider& c = *s.collider;
         if (c.isTrigger) continue;
-        const BodySlot* owner = impl_->ownerOf(c);
-        if (owner && !owner->rb->isKinematic) continue;
+        // Only colliders without a body are the city: kinematic bodies are characters and
+        // vehicles that move, and would leave holes where they stood when the scene loaded.
+        if (impl_->ownerOf(c)) continue;
         const Transform& t = c.transform();
         const Vec3 scale = t.lossyScale();
         const bool mirrored = scale.x * scale.y * scale.z < 0;

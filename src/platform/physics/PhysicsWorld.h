@@ -47,7 +47,7 @@ public:
     void syncTransforms();
 
     // Fixed geometry for the navigation mesh: every enabled non-trigger collider without a
-    // dynamic body, in world space. Boxes give 12 triangles, spheres and capsules their bounding
+    // body (kinematic bodies are characters and vehicles), in world space. Boxes give 12 triangles, spheres and capsules their bounding
     // boxes, meshes their own triangles. Appends to the vectors; triangle indices point into
     // `vertices`, and each triangle's normal cross(v1 - v0, v2 - v0) faces outwards (up for floors).
     void collectStaticGeometry(std::vector<Vec3>& vertices, std::vector<int>& triangles) const;

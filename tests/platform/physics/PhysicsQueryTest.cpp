@@ -277,8 +277,9 @@ TEST_F(PhysicsQueryTest, StaticGeometryForTheNavigationMesh) {
     std::vector<Vec3> v;
     std::vector<int> t;
     physics.collectStaticGeometry(v, t);
-    ASSERT_EQ(t.size(), 3u * (12 + 1 + 12)) << "ground, the ramp's valid triangle, the lift";
-    ASSERT_EQ(v.size(), 8u + 3u + 8u);
+    // Bodies, kinematic ones too, are things that move (robots, cars): only the city counts.
+    ASSERT_EQ(t.size(), 3u * (12 + 1)) << "ground and the ramp's valid triangle; no crate, zone or lift";
+    ASSERT_EQ(v.size(), 8u + 3u);
     int up = 0;
     for (std::size_t i = 0; i < t.size(); i += 3) {
         const Vec3 a = v[static_cast<std::size_t>(t[i])], b = v[static_cast<std::size_t>(t[i + 1])],
