@@ -418,7 +418,10 @@ void CustomContoller::DisableVehControls(bool a) {
     // Every dialog stops the countdown; closing the pause dialog or the information panel lets
     // it go on, as long as the level has one, play has started and no outcome is under way.
     isSceneStarted = a && countdownMayGoOn();
-    setActive(controlls, a);
+    // On level 1 the robot left its panel behind when it got into the parked car; showing the
+    // controls again while driving brings back the car's, not the robot's.
+    const bool drivingTheParkedCar = transforerd && LevelManager::current().levelNumber == 1;
+    if (!(a && drivingTheParkedCar)) setActive(controlls, a);
     if (transforerd && !transforerdIntoFlyingCar && excavatorselectionscript::robot != 6) setActive(carCanvas, a);
     setActive(healtbar, a);
     setMinimapImages(a);

@@ -266,6 +266,12 @@ TEST_F(PlayerFormsTest, LevelOneRobotGetsIntoTheParkedCar) {
     m.frame();
     EXPECT_FALSE(zone) << "the pick-up zone is taken away";
     EXPECT_TRUE(car) << "not the car with it";
+
+    // A pause while driving: the resume brings the car's controls back, not the robot's.
+    c.PauseGame();
+    c.ResumeGame();
+    EXPECT_FALSE(c.controlls->activeSelf());
+    EXPECT_TRUE(c.carCanvas->activeSelf());
 }
 
 } // namespace zk
