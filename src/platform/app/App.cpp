@@ -174,6 +174,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
                                   seconds.afterFrame(engine.world());
                                   recorder.afterFrame(engine.world());
                               }});
+        if (recorder.isOpen()) engine.world().addSystem(&recorder);
         auto adverts = std::make_shared<HouseAdProvider>(std::move(houseAds));
         AdvertService::instance().setProvider(adverts);
         engine.world().addSystem(adverts.get());
@@ -183,7 +184,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
             rc = hooks.runWindowed(engine, o);
         else
             rc = runHeadless(engine, o, hooks, player ? &*player : nullptr, seconds);
-        recorder.finish();
+        recorder.finish(&engine.world());
+        engine.world().removeSystem(&recorder);
         // The adverts' interface goes with the world.
         AdvertService::instance().setProvider(nullptr);
     }

@@ -77,6 +77,7 @@ void InputRecorder::flushMove() {
 
 void InputRecorder::beforeFrame(double dt, double realDt) {
     if (!isOpen()) return;
+    inFrame_ = true;
     const long long frame = Time::frameCount() + 1;
     write(formatFrameTime(frame, {dt, realDt}));
     if (Screen::width() != screenW_ || Screen::height() != screenH_) {
@@ -102,19 +103,31 @@ void InputRecorder::beforeFrame(double dt, double realDt) {
 
 void InputRecorder::afterFrame(World& world) {
     if (!isOpen()) return;
+    inFrame_ = false;
     lastFrame_ = Time::frameCount();
-    lastHash_ = StateHash::of(world);
+    endKnown_ = false;
     if (seconds_.afterFrame(world)) {
-        write(formatCheck(lastFrame_, StateHash::hex(lastHash_)));
+        write(formatCheck(lastFrame_, StateHash::hex(seconds_.perSecond().back())));
         lastCheck_ = lastFrame_;
         out_.flush();
     }
 }
 
-void InputRecorder::finish() {
+void InputRecorder::onSceneCleared(World& world) {
+    // Scene loads clear it within a frame; outside one, this is the end of the run going.
+    if (!isOpen() || inFrame_ || endKnown_) return;
+    endHash_ = StateHash::of(world);
+    endKnown_ = true;
+}
+
+void InputRecorder::finish(World* world) {
     if (!isOpen()) return;
     Input::setQueueObserver(nullptr);
-    if (lastFrame_ > 0 && lastCheck_ != lastFrame_) write(formatCheck(lastFrame_, StateHash::hex(lastHash_)));
+    if (!endKnown_ && world) {
+        endHash_ = StateHash::of(*world);
+        endKnown_ = true;
+    }
+    if (lastFrame_ > 0 && lastCheck_ != lastFrame_ && endKnown_) write(formatCheck(lastFrame_, StateHash::hex(endHash_)));
     out_.close();
     if (out_.fail() && !writeFailed_) Log::warn("the recording '{}' could not be written in full", path_);
     pending_.clear();

@@ -7,9 +7,12 @@
 // and the mouse's own touch (finger 0) is left out, as replaying the mouse makes it again.
 //
 // Lifetime: open() installs it as Input's queue observer until finish() or destruction; one at a
-// time. beforeFrame() and afterFrame() are called around every frame (Engine's frame hooks).
+// time. beforeFrame() and afterFrame() are called around every frame (Engine's frame hooks). Add
+// it to the world as a system too: a front end that clears the scene after its last frame (the
+// window does, before its GL context goes) leaves the run's end state to it that way.
 #include "platform/app/InputScript.h"
 #include "platform/app/StateHash.h"
+#include "platform/core/WorldSystem.h"
 
 #include <fstream>
 #include <string>
@@ -19,10 +22,10 @@ namespace zk {
 
 class World;
 
-class InputRecorder {
+class InputRecorder final : public WorldSystem {
 public:
     InputRecorder() = default;
-    ~InputRecorder();
+    ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
@@ -32,9 +35,11 @@ public:
     // The frame about to run (Time::frameCount() + 1): its times and the input queued for it.
     void beforeFrame(double dt, double realDt);
     void afterFrame(World& world);
-    // The last frame's state hash, then closes the file. Input queued for frames that never ran
-    // is dropped. Harmless when not open.
-    void finish();
+    void onSceneCleared(World& world) override;
+    // Writes the state hash after the last frame (of `world` as it is, unless the scene was
+    // cleared since), then closes the file. Input queued for frames that never ran is dropped.
+    // Harmless when not open.
+    void finish(World* world = nullptr);
 
     bool isOpen() const { return out_.is_open(); }
 
@@ -51,7 +56,9 @@ private:
     double clock_ = 0; // unscaled time at the start of the coming frame
     int screenW_ = 0, screenH_ = 0;
     StateHash seconds_;
-    std::uint64_t lastHash_ = 0;
+    std::uint64_t endHash_ = 0;
+    bool endKnown_ = false; // endHash_ is the state after lastFrame_
+    bool inFrame_ = false;
     long long lastFrame_ = 0, lastCheck_ = 0;
     bool writeFailed_ = false;
 };

@@ -234,11 +234,14 @@ TEST_F(InputPlayerTest, RecordedRunReplaysToTheSameState) {
         const double dt = (0.7 + 0.06 * ((i * 37) % 11)) / 60;
         engine->frame(dt, i % 3 ? dt : dt * 1.5);
     }
-    recorder.finish();
     const std::uint64_t recordedState = StateHash::of(world());
     const Vec3 robot = world().find("Robot")->transform().position();
     const Vec3 ball = world().find("Ball")->transform().position();
     const std::vector<long long> presses = probe->frames;
+    world().addSystem(&recorder);
+    world().clear(); // as the window does when it closes, before the recording ends
+    recorder.finish(&world());
+    world().removeSystem(&recorder);
     ASSERT_EQ(presses.size(), 2u) << "the pointer click and the gamepad's A";
     EXPECT_GT(glm::length(robot), 1) << "the joystick walked the robot";
     EXPECT_LT(ball.y, 3) << "the ball fell";
