@@ -19,6 +19,9 @@ constexpr std::uint32_t kMagic = 0x564E4B5A; // "ZKNV" read as little-endian byt
 constexpr std::size_t kHeaderSize = 64;
 constexpr std::size_t kTileRecordSize = 8;
 constexpr std::uint64_t kMaxFileBytes = 1ull << 30;
+// The builder's tiles are at least 16 cells of more than 0.01 units. Detour visits every grid
+// cell a query box touches, so a file claiming microscopic tiles would freeze the first query.
+constexpr float kMinTileWorld = 0.1f;
 
 std::size_t align4(std::size_t n) { return (n + 3) & ~std::size_t(3); }
 
@@ -156,9 +159,9 @@ bool NavMeshFile::read(const std::string& path, std::uint64_t key, std::vector<u
     grid.maxTiles = get<std::int32_t>(p + 52);
     grid.maxPolys = get<std::int32_t>(p + 56);
     const std::int32_t tileCount = get<std::int32_t>(p + 60);
-    if (!finite(grid.origin, 3) || !(grid.tileWidth > 0) || !(grid.tileHeight > 0) || !std::isfinite(grid.tileWidth) ||
-        !std::isfinite(grid.tileHeight) || grid.maxTiles < 1 || static_cast<std::uint32_t>(grid.maxTiles) > kMaxTiles ||
-        grid.maxPolys < 1 || grid.maxPolys > (1 << 20)) {
+    if (!finite(grid.origin, 3) || !(grid.tileWidth >= kMinTileWorld) || !(grid.tileHeight >= kMinTileWorld) ||
+        !std::isfinite(grid.tileWidth) || !std::isfinite(grid.tileHeight) || grid.maxTiles < 1 ||
+        static_cast<std::uint32_t>(grid.maxTiles) > kMaxTiles || grid.maxPolys < 1 || grid.maxPolys > (1 << 20)) {
         error = "bad tile grid";
         return false;
     }

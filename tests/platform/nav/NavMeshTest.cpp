@@ -180,6 +180,12 @@ TEST_F(NavMeshTest, DamagedCacheIsRefusedAndRebuilt) {
              std::memcpy(b.data() + polys + offsetof(dtPoly, verts), &v, 2);
              reseal(b);
          }},
+        {"microscopic tiles, which queries would visit by the billion", "bad tile grid",
+         [](auto& b) {
+             const float width = 1.2e-7f;
+             std::memcpy(b.data() + 44, &width, 4);
+             reseal(b);
+         }},
         {"detail triangles that wrap round 32 bits", "detail mesh 0 points outside",
          [details](auto& b) {
              const unsigned int base = 0xffffffffu;
