@@ -1,8 +1,8 @@
 #pragma once
 // How the ranged behaviours read the gunner beside them: the attack animation they time their
 // shots by, and the target the gunner has picked.
-#include "platform/anim/Animator.h"
 #include "opponents/Shooter.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 
 #include <cmath>

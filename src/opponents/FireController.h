@@ -38,7 +38,7 @@ class FireController : public Behaviour {
     Ref<GameObject> newArrow;
     Ref<GameObject> bullet;
     float shootingForce = 0;
-    RaycastHit hit; // what the tank's look-ahead met last
+    RaycastHit hit; // what the look-ahead met; its pointers hold only in the frame of the cast
 
     static void describe(TypeBuilder<FireController>& t);
 

@@ -1,6 +1,7 @@
 #include "opponents/Arrow.h"
 #include "opponents/FireController.h"
 #include "opponents/ShipFire.h"
+#include "opponents/Shooter.h"
 #include "opponents/VideoShooting.h"
 #include "opponents/archer.h"
 #include "opponents/bulletCollision.h"
@@ -123,6 +124,62 @@ TEST_F(RangedShootersTest, EachLaunchSpawnsABulletAndAShellThatIgnoreTheLauncher
     for (GameObject* s : shells) {
         EXPECT_EQ(s->getComponent<Arrow>()->arrowOwner.get(), gunner);
         EXPECT_EQ(s->getComponent<Rigidbody>()->velocity(), Vec3(0.0f)) << "no target, no push";
+    }
+}
+
+TEST_F(RangedShootersTest, TheLaunchPushWaitsForATargetAndScalesWithItsDistanceAndHeight) {
+    struct Case {
+        bool bow; // an archer; otherwise a launcher
+        float distance;
+        float rise;
+        Vec3 localForce;
+    };
+    const Case cases[] = {
+        {true, 10, 2, {0, 210, 550}},
+        {false, 20, 2, {0, 330, 2100}},
+        {false, 10, -3, {0, -15, 1050}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.bow ? "archer" : "launcher") << ", " << c.distance << " away, "
+                                          << c.rise << " up");
+        world.clear();
+        makeGunner();
+        gunner->transform().setEulerAngles({0, 90, 0}); // the push is in the gunner's own axes
+        auto* brain = gunner->addComponent<Shooter>();
+        brain->setEnabled(false); // only its target is read here
+        FireController* fire = nullptr;
+        if (c.bow) {
+            auto* bow = gunner->addComponent<archer>();
+            bow->arrow = shellTemplate;
+            bow->arrowSpawner = &muzzle->transform();
+            bow->animationArrow = &world.createObject("prop", &gunner->transform());
+        } else {
+            fire = &launcher();
+        }
+        pose(0.96f, true);
+        for (int i = 0; i < 3; ++i) world.step(0.02);
+        const auto shells = named("Shell(Clone)");
+        ASSERT_EQ(shells.size(), 1u);
+        auto* body = shells[0]->getComponent<Rigidbody>();
+        EXPECT_EQ(body->velocity(), Vec3(0.0f)) << "no target yet";
+
+        // Off to one side of the gunner, so that the aim is not what decides the push.
+        GameObject& target = world.createObject("target");
+        const float across = std::sqrt(c.distance * c.distance - c.rise * c.rise);
+        target.transform().setPosition(gunner->transform().position() + Vec3(0, c.rise, across));
+        brain->currentTarget = &target.transform();
+        world.step(0.02); // pushed after this frame's updates
+        world.step(0.02); // and moved by the next physics step
+        const Vec3 v = body->velocity();
+        world.step(0.02);
+        EXPECT_EQ(body->velocity(), v) << "pushed once";
+        const Vec3 local = gunner->transform().inverseTransformDirection(v / 0.02f); // mass 1
+        EXPECT_NEAR(local.x, c.localForce.x, 0.05f);
+        EXPECT_NEAR(local.y, c.localForce.y, 0.05f);
+        EXPECT_NEAR(local.z, c.localForce.z, 0.05f);
+        if (fire) {
+            EXPECT_NEAR(fire->shootingForce, c.distance, 1e-4f);
+        }
     }
 }
 
