@@ -146,6 +146,25 @@ TEST_F(FrontEndRoad, MenuPlayLeadsToTheLevelSelectThenTheGarageAfterAWin) {
     }
 }
 
+// The exit confirmation's buttons lie in front of its panel, so the menu's ray reaches them.
+TEST_F(FrontEndRoad, AndroidBackAsksBeforeLeavingTheMenu) {
+    Input::setPlatform(Platform::Android);
+    open("MainMenu");
+    const Camera& camera = *object("CameraRig/Main Camera").getComponent<Camera>();
+    GameObject& dialog = object("CameraRig/Main Camera/ExitDialog");
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave);
+        Input::queueKey(Key::Escape, true);
+        frames(1);
+        Input::queueKey(Key::Escape, false);
+        frames(1);
+        ASSERT_TRUE(dialog.activeSelf());
+        tap(camera, object(std::string("CameraRig/Main Camera/ExitDialog/") + (leave ? "Yes" : "No")));
+        EXPECT_EQ(dialog.activeSelf(), leave);
+        EXPECT_EQ(Application::isQuitRequested(), leave);
+    }
+}
+
 TEST_F(FrontEndRoad, GarageSelectGoesOnAndLevelOneLoadsTheMission) {
     open("Garage");
     ASSERT_TRUE(engine->world().find("Canvas/Select"));
