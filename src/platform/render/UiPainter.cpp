@@ -118,7 +118,11 @@ void UiPainter::image(Batch2D& b, const Image& img, const Rect& r, const Color& 
 
 void UiPainter::text(Batch2D& b, const Text& t, const Rect& r, const Color& c, float scale) {
     if (t.text.empty() || c.a <= 0.001f) return;
-    float size = static_cast<float>(t.fontSize) * scale;
+    // Panels grow and shrink by their scale (tweens): the words go with them.
+    float own = 1;
+    for (const Transform* at = &t.transform(); at && at->parent(); at = at->parent()) own *= std::fabs(at->localScale().y);
+    if (own < 0.01f) return;
+    float size = static_cast<float>(t.fontSize) * scale * own;
     const float w = r.width(), h = r.height();
     wrap(b, t.text, size, w, lines_);
     if (t.bestFit) {
