@@ -41,6 +41,20 @@ std::string shown(const JsonValue& v) {
     }
 }
 
+// A key or a value in a message may hold any character; escaped, each problem stays one line.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (u < 0x20 || u == 0x7f) out += fmt::format("\\u{:04x}", u);
+        else out += c;
+    }
+    return out;
+}
+
 class LineParser {
 public:
     LineParser(std::string fileName, int line, std::vector<DataIssue>& issues)
@@ -189,7 +203,7 @@ public:
         }
         for (const DataIssue& i : issues_) {
             if (!r.error.empty()) r.error += '\n';
-            r.error += i.text();
+            r.error += oneLine(i.text());
         }
         if (issues_.size() >= kMaxIssues) r.error += "\n(further problems are not listed)";
         return r;

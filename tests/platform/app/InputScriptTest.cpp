@@ -94,6 +94,8 @@ TEST(InputScript, BrokenLinesNameFileLineAndProblem) {
          "s:1:37: finger: expected a finger, 1 to 1000 (0 is the mouse's), got 0"},
         {"{\"t\": 1, \"click\": \"\"}", "s:1:19: click: expected the name or path of an object, got \"\""},
         {"{\"t\": 1, \"key\": \"ctrl\", \"down\": true}", "s:1:17: key: unknown key \"ctrl\""},
+        {"{\"t\": 1, \"key\": \"x\\ny\\u0001\", \"down\": true}", "s:1:17: key: unknown key \"x\\ny\\u0001\""},
+        {"{\"t\": 1, \"a\\tb\": 0, \"key\": \"w\", \"down\": true}", "s:1:10: a\\tb: unknown key in a \"key\" line"},
         {"{\"t\": 1, \"key\": \"w\"}", "s:1:1: a \"key\" event needs \"down\": true or false"},
         {"{\"t\": 1, \"key\": \"w\", \"down\": 1}", "s:1:30: down: expected true or false, got 1"},
         {"{\"t\": 1, \"gamepad\": \"x\", \"down\": true}",
