@@ -126,6 +126,17 @@ TEST_F(RenderTest, UiImageAndTextOverTheScene) {
     EXPECT_TRUE(white) << "text drawn";
     const Color outside = pixel(300, 300);
     EXPECT_GT(outside.r, 0.5f) << "the panel ends where its rect does";
+
+    // A panel at scale 0 (a dialog before its tween grows it) shows nothing, its text included.
+    panel.transform().setLocalScale({0, 0, 1});
+    draw();
+    bool shown = false;
+    for (int x = 0; x < 400 && !shown; ++x)
+        for (int y = 0; y < 200 && !shown; y += 4) {
+            const Color c = pixel(x, y);
+            shown = (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) || (c.g > 0.7f && c.r < 0.1f);
+        }
+    EXPECT_FALSE(shown) << "a panel scaled to nothing is not drawn";
 }
 
 TEST_F(RenderTest, AMouseClickInTheWindowRunsTheButtonsBoundOperation) {
