@@ -1,6 +1,6 @@
 // The shipped mission scene, run through the real executable as a player would start it: the
-// level select opens the level, the briefing's play button starts it, and on level 1 the rookie
-// walks to the parked car, gets in and drives to the destination.
+// level select opens the level, the briefing's play button starts it; on level 1 the rookie walks
+// to the parked car, gets in and drives to the destination, on level 2 it wakes a sleeping robot.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -95,6 +95,24 @@ TEST_F(GameplayScene, TheRookieDrivesTheParkedCarToTheDestinationAndWinsLevelOne
     EXPECT_TRUE(has(r.summary, "\"outcome\":\"success\"")) << r.summary;
     EXPECT_TRUE(has(r.summary, "\"LevelOpen\":2")) << r.summary;
     EXPECT_TRUE(has(r.summary, "\"1stlevelComplete\":1")) << r.summary;
+}
+
+TEST_F(GameplayScene, WalkingIntoASleepingRobotWakesItOnLevelTwo) {
+    // From the level-1 start on the road south of the centre: about, west to the crossing, then
+    // north up the road to the first sleeping robot.
+    const std::string walk = script("level2.jsonl", std::string(kStart) +
+                                                        "{\"t\": 3.5, \"key\": \"a\", \"down\": true}\n"
+                                                        "{\"t\": 4.88, \"key\": \"a\", \"down\": false}\n"
+                                                        "{\"t\": 5.0, \"key\": \"w\", \"down\": true}\n"
+                                                        "{\"t\": 7.2, \"key\": \"w\", \"down\": false}\n"
+                                                        "{\"t\": 7.3, \"key\": \"d\", \"down\": true}\n"
+                                                        "{\"t\": 7.99, \"key\": \"d\", \"down\": false}\n"
+                                                        "{\"t\": 8.1, \"key\": \"w\", \"down\": true}\n"
+                                                        "{\"t\": 16.5, \"key\": \"w\", \"down\": false}\n");
+    const Outcome r = play(2, 1, 1080, walk);
+    EXPECT_TRUE(has(r.summary, "\"errors\":0,")) << r.summary;
+    EXPECT_TRUE(has(r.summary, "\"robotActivatorCount\":1")) << r.summary;
+    EXPECT_TRUE(has(r.summary, "\"outcome\":\"playing\"")) << r.summary;
 }
 
 } // namespace
