@@ -1,5 +1,7 @@
 #include "platform/kits/Joystick.h"
 #include "platform/kits/JoystickDirectControl.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -143,6 +145,28 @@ TEST_F(JoystickTest, DirectControlWalksAndTurnsTheCharacter) {
     stickObject.setActive(false);
     frame();
     EXPECT_NEAR(robot.transform().eulerAngles().y, 60, 1e-2);
+}
+
+TEST_F(JoystickTest, DirectControlStopsAtWallsAndSlidesAlongThem) {
+    PhysicsWorld physics(world);
+    GameObject& wall = world.createObject("Wall");
+    wall.transform().setPosition({0, 1, 3});
+    wall.addComponent<BoxCollider>()->size = {20, 2, 0.5f};
+    GameObject& robot = world.createObject("Robot");
+    auto* control = world.createObject("Binding").addComponent<JoystickDirectControl>();
+    control->joystick = stick;
+    control->character = &robot.transform();
+
+    Input::queueKey(Key::W, true);
+    for (int i = 0; i < 100; ++i) frame(); // 2 s towards a wall 3 ahead
+    EXPECT_NEAR(robot.transform().position().z, 3 - 0.25f - control->radius, 0.1f) << "stops at the wall";
+
+    // Turned 45 degrees to the wall, it slides along it instead of stopping.
+    robot.transform().setEulerAngles({0, 45, 0});
+    const float x0 = robot.transform().position().x;
+    for (int i = 0; i < 50; ++i) frame();
+    EXPECT_GT(robot.transform().position().x - x0, 1.5f);
+    EXPECT_LT(robot.transform().position().z, 3 - 0.25f) << "never through it";
 }
 
 } // namespace zk
