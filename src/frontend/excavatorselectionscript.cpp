@@ -16,14 +16,14 @@
 namespace zk {
 namespace {
 
-struct RobotSpec {
+struct RobotEntry {
     int price;
     const char* priceLabel;
     std::array<float, 6> stats;
 };
 
 // In the order of the display models, robot 1 first.
-constexpr std::array<RobotSpec, 6> kRobots{{
+constexpr std::array<RobotEntry, 6> kRobots{{
     {0, " ", {0.3f, 0.1f, 0.2f, 0.35f, 0.3f, 0.2f}},
     {300, "300 $", {0.35f, 0.1f, 0.25f, 0.4f, 0.35f, 0.25f}},
     {1000, "1000 $", {0.5f, 0.3f, 0.35f, 0.6f, 0.45f, 0.35f}},
@@ -72,17 +72,17 @@ void excavatorselectionscript::update() {
     // exnumber only ever moves one step within 1..6; the clamp keeps a stray value from
     // reaching past the tables.
     const int shown = exnumber < 1 ? 1 : (exnumber > 6 ? 6 : exnumber);
-    const RobotSpec& spec = kRobots[static_cast<std::size_t>(shown - 1)];
-    if (infoBars.size() < spec.stats.size())
+    const RobotEntry& robotOnShow = kRobots[static_cast<std::size_t>(shown - 1)];
+    if (infoBars.size() < robotOnShow.stats.size())
         throw MissingReference("excavatorselectionscript.infoBars needs six stat bars");
-    for (std::size_t i = 0; i < spec.stats.size(); ++i) infoBars[i]->setFillAmount(spec.stats[i]);
-    if (shown == 1 || Prefs::getInt("myCash") >= spec.price) {
+    for (std::size_t i = 0; i < robotOnShow.stats.size(); ++i) infoBars[i]->setFillAmount(robotOnShow.stats[i]);
+    if (shown == 1 || Prefs::getInt("myCash") >= robotOnShow.price) {
         Lock->setActive(false);
         sel = true;
         Price->setActive(false);
     } else {
         Lock->setActive(true);
-        prices->text = std::string(spec.priceLabel);
+        prices->text = std::string(robotOnShow.priceLabel);
         Price->setActive(true);
         sel = false;
     }
