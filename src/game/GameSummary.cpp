@@ -6,6 +6,7 @@
 #include "mission/LevelManager.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Summary.h"
+#include "platform/ui/Text.h"
 
 namespace zk {
 namespace {
@@ -23,6 +24,10 @@ void summariseGame(Engine& engine, Summary& s) {
     else if (open(mission->timeDialog)) outcome = "timeup";
     else if (open(mission->pauseDialog)) outcome = "paused";
     s.set("outcome", outcome);
+    // What the failure dialog says, as the player reads it.
+    if (outcome == "failure")
+        if (Transform* line = mission->loseDialog->transform().child(0))
+            if (const auto* text = line->gameObject().getComponent<Text>()) s.set("statement", text->text);
     s.counter("level", static_cast<long long>(LevelManager::Instance().currentLevel ? LevelManager::current().levelNumber : 0));
     s.counter("enemyCounter", static_cast<long long>(CustomContoller::enemyCounter));
     s.counter("robotActivatorCount", static_cast<long long>(CustomContoller::robotActivatorCount));

@@ -1,8 +1,10 @@
 #include "frontend/AdNetworkID_Android.h"
+#include "game/Autopilot.h"
 #include "game/GameStart.h"
 #include "game/GameSummary.h"
 #include "game/GameTypes.h"
 #include "platform/app/App.h"
+#include "platform/app/Summary.h"
 #include "platform/desktop/DesktopApp.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +13,10 @@ int main(int argc, char** argv) {
     hooks.configure = zk::AdNetworkID_Android::configure;
     hooks.runWindowed = zk::runDesktop;
     hooks.start = zk::startFromCommandLine;
-    hooks.summary = zk::summariseGame;
+    hooks.autoplay = zk::Autopilot::start;
+    hooks.summary = [](zk::Engine& engine, zk::Summary& s) {
+        zk::summariseGame(engine, s);
+        if (zk::Autopilot* pilot = zk::Autopilot::running()) pilot->summarise(s);
+    };
     return zk::runApp(argc, argv, hooks);
 }

@@ -180,6 +180,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         engine.world().addSystem(adverts.get());
         engine.loadStartScene(o.scene);
         if (hooks.start) hooks.start(engine, o);
+        if (o.autoplay) {
+            if (hooks.autoplay) hooks.autoplay(engine, o);
+            else Log::warn("--autoplay: this program has no autopilot");
+        }
         if (!o.headless && hooks.runWindowed)
             rc = hooks.runWindowed(engine, o);
         else

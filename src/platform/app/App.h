@@ -17,6 +17,9 @@ struct GameHooks {
     std::function<void(const Settings&)> configure;
     // After the first scene is loaded (e.g. --level/--robot start a mission).
     std::function<void(Engine&, const Options&)> start;
+    // --autoplay: the game's bot, set going after `start`. It plays through Input from the
+    // engine's frame hooks, so it works in both front ends and is recorded like a player.
+    std::function<void(Engine&, const Options&)> autoplay;
     // The game's part of the headless summary (outcome, counters).
     std::function<void(Engine&, Summary&)> summary;
     // The windowed player; without it every run is headless.

@@ -12,6 +12,10 @@ nlohmann::json toJsonValue(const Summary::Value& v) {
 std::string Summary::toJson() const {
     nlohmann::ordered_json j;
     for (const auto& [k, v] : top_) j[k] = toJsonValue(v);
+    for (const auto& [k, v] : json_) {
+        nlohmann::ordered_json part = nlohmann::ordered_json::parse(v, nullptr, false);
+        j[k] = part.is_discarded() ? nlohmann::ordered_json(v) : std::move(part);
+    }
     nlohmann::ordered_json c = nlohmann::ordered_json::object();
     for (const auto& [k, v] : counters_) c[k] = toJsonValue(v);
     j["counters"] = c;

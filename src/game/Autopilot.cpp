@@ -1,0 +1,434 @@
+#include "game/Autopilot.h"
+
+#include "combat/PLayerFireController.h"
+#include "frontend/MainMenuButtonScript.h"
+#include "frontend/SelectionScene.h"
+#include "frontend/excavatorselectionscript.h"
+#include "mission/CustomContoller.h"
+#include "mission/LevelManager.h"
+#include "mission/RobotActivator.h"
+#include "platform/app/Application.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Options.h"
+#include "platform/app/Summary.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/VehicleBody.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zk {
+namespace {
+
+std::weak_ptr<Autopilot>& current() {
+    static std::weak_ptr<Autopilot> pilot;
+    return pilot;
+}
+
+// The level select's robot rules: robot 1 plays levels 1 to 15, robots 2 to 5 levels 3 to 15.
+bool mayPlay(int robot, int level) {
+    if (level < 1 || level > 15 || robot < 1 || robot > 5) return false;
+    return robot == 1 || level >= 3;
+}
+
+// The garage's prices, by robot.
+constexpr int kPrice[] = {0, 0, 300, 1000, 2000, 3000, 4000};
+
+constexpr int kTries = 3;
+constexpr const char* kAdvert = "HouseAdInterstitial";
+constexpr const char* kAdvertClose = "HouseAdInterstitial/Shade/Close";
+// The menus' own waits (a button's press feedback, a scene fading in) are given this long.
+constexpr double kSettle = 0.6;
+
+// Walking: the robot turns at its joystick's full deflection beyond this heading error, and
+// only walks on while roughly facing its way.
+constexpr float kTurnFull = 35;
+constexpr float kWalkWithin = 50;
+constexpr float kCorner = 0.8f;
+// Melee: close enough for a limb to land; punches go on while the enemy is this near.
+constexpr float kMeleeStand = 1.2f;
+constexpr float kMeleeReach = 2.2f;
+// Gun: shots are fired from here on when the aim is on an enemy.
+constexpr float kGunRange = 30;
+
+float yawOf(const Vec3& v) { return std::atan2(v.x, v.z) * kRad2Deg; }
+
+bool isOpen(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+float headingError(const Transform& body, const Vec3& point) {
+    const Vec3 to = point - body.position();
+    if (std::hypot(to.x, to.z) < 1e-4f) return 0;
+    return deltaAngle(yawOf(body.forward()), yawOf(to));
+}
+
+void collectActivators(GameObject& o, std::vector<GameObject*>& out) {
+    if (!o.activeInHierarchy() || o.isDestroyQueued()) return;
+    if (auto* a = o.getComponent<RobotActivator>(); a && a->isActiveAndEnabled()) out.push_back(&o);
+    const Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) collectActivators(t.child(i)->gameObject(), out);
+}
+
+} // namespace
+
+Autopilot::Autopilot(Engine& engine, Plan plan) : engine_(engine), plan_(plan), controls_(engine.world()) {}
+
+void Autopilot::start(Engine& engine, const Options& o) {
+    Plan plan;
+    plan.level = o.level;
+    plan.robot = o.robot >= 1 && o.robot <= 6 ? o.robot : 1;
+    auto pilot = std::make_shared<Autopilot>(engine, plan);
+    current() = pilot;
+    std::weak_ptr<Autopilot> weak = pilot;
+    engine.scenes().onSceneLoaded([weak](World&, const std::string& name) {
+        if (auto p = weak.lock()) p->sceneLoaded(name);
+    });
+    // After the frame: what the pilot queues now is the next frame's input, as the window's
+    // would be, and a recording of the run puts it in the frame that sees it.
+    engine.addFrameHooks({nullptr, [pilot] { pilot->afterFrame(); }});
+    Log::info("autopilot: {}", plan.level > 0 ? fmt::format("level {} with robot {}", plan.level, plan.robot)
+                                              : fmt::format("the campaign with robot {}", plan.robot));
+}
+
+Autopilot* Autopilot::running() { return current().lock().get(); }
+
+void Autopilot::sceneLoaded(const std::string& name) {
+    ++sceneSerial_;
+    scenes_.push_back(name);
+}
+
+// --- each frame --------------------------------------------------------------------------
+
+void Autopilot::afterFrame() {
+    if (quitAsked_) return;
+    controls_.afterFrame();
+    if (seenSerial_ != sceneSerial_) {
+        seenSerial_ = sceneSerial_;
+        sceneStartedAt_ = Time::unscaledTime();
+        playStartedAt_ = -1;
+        outcomeRecorded_ = false;
+        leaving_ = false;
+        punch_ = 0;
+        stuckSince_ = reverseUntil_ = -1;
+        target_ = nullptr;
+        route_.clear();
+        controls_.letGo();
+    }
+    if (engine_.scenes().isLoading()) return;
+    World& world = engine_.world();
+    // An advert over the game is closed first, as a player would.
+    if (world.find(kAdvert)) {
+        controls_.pressObject(kAdvertClose);
+        return;
+    }
+    if (auto* c = world.findObjectOfType<CustomContoller>()) {
+        mission(*c);
+        return;
+    }
+    controls_.hold({0, 0});
+    if (Time::unscaledTime() - sceneStartedAt_ < kSettle || leaving_) return;
+    if (world.findObjectOfType<MainMenuButtonScript>()) menu();
+    else if (world.findObjectOfType<excavatorselectionscript>()) garage();
+    else if (world.findObjectOfType<SelectionScene>()) levelSelect();
+}
+
+void Autopilot::endRun() {
+    controls_.letGo();
+    quitAsked_ = true;
+    Log::info("autopilot: done after {} missions", played_.size());
+    Application::quit();
+}
+
+// --- front end ---------------------------------------------------------------------------
+
+void Autopilot::menu() {
+    if (finished_) return endRun();
+    if (controls_.press("play")) leaving_ = true;
+}
+
+void Autopilot::garage() {
+    if (finished_) return endRun();
+    auto* g = engine_.world().findObjectOfType<excavatorselectionscript>();
+    if (!g || excavatorselectionscript::isPopUpAppeard) return;
+    // The plan's robot if the cash reaches its price, else the free one.
+    const int want = Prefs::getInt("myCash") >= kPrice[plan_.robot] ? plan_.robot : 1;
+    if (g->displayed() < want) controls_.press("btnRight");
+    else if (g->displayed() > want) controls_.press("btnLeft");
+    else if (excavatorselectionscript::sel && controls_.press("btnSelect")) leaving_ = true;
+}
+
+void Autopilot::levelSelect() {
+    if (finished_) return endRun();
+    const int robot = excavatorselectionscript::robot;
+    int level = 0;
+    if (plan_.level > 0) {
+        level = plan_.level;
+    } else {
+        // The highest open level this robot may play; a failed one again, a few times.
+        for (int n = 15; n >= 1 && level == 0; --n)
+            if (mayPlay(robot, n) && controls_.canPress("OpenLevel", n)) level = n;
+        const bool wonBefore = std::find(won_.begin(), won_.end(), level) != won_.end();
+        if (level == 0 || wonBefore || (level == lastLevel_ && tries_ >= kTries)) return endRun();
+    }
+    if (controls_.press("OpenLevel", level)) leaving_ = true;
+}
+
+// --- a mission ---------------------------------------------------------------------------
+
+void Autopilot::record(const char* what) {
+    if (outcomeRecorded_) return;
+    outcomeRecorded_ = true;
+    const int level = LevelManager::Instance().currentLevel ? LevelManager::current().levelNumber : 0;
+    const double seconds = playStartedAt_ >= 0 ? Time::timeAsDouble() - playStartedAt_ : 0;
+    played_.push_back({level, excavatorselectionscript::robot, what, seconds});
+    tries_ = level == lastLevel_ ? tries_ + 1 : 1;
+    lastLevel_ = level;
+    if (what[0] == 's') won_.push_back(level);
+    Log::info("autopilot: level {} {} after {:.1f} s", level, what, seconds);
+}
+
+bool Autopilot::outcome(CustomContoller& c) {
+    const char* what = isOpen(c.winDialog) ? "success" : isOpen(c.loseDialog) ? "failure" : isOpen(c.timeDialog) ? "timeup" : nullptr;
+    if (!what) return false;
+    controls_.hold({0, 0});
+    record(what);
+    if (leaving_) return true;
+    const bool won = what[0] == 's';
+    if (plan_.level > 0) {
+        // One mission: a win goes on to the level select, where the run ends; a loss ends it here.
+        if (!won) {
+            endRun();
+            return true;
+        }
+        if (controls_.press("NextLevel", {}, c.winDialog.get())) leaving_ = finished_ = true;
+        return true;
+    }
+    if (won) {
+        if (controls_.press("NextLevel", {}, c.winDialog.get())) leaving_ = true;
+        return true;
+    }
+    const GameObject* dialog = isOpen(c.loseDialog) ? c.loseDialog.get() : c.timeDialog.get();
+    if (tries_ < kTries) {
+        if (controls_.press("Replay", {}, dialog)) leaving_ = true;
+    } else if (controls_.press("NextLevel", {}, dialog)) {
+        leaving_ = true;
+    }
+    return true;
+}
+
+void Autopilot::intro() {
+    controls_.hold({0, 0});
+    // The story dialog's skip, the start delay's skip, then the briefing's play, as each comes.
+    if (controls_.press("skip2")) return;
+    if (controls_.press("skip")) return;
+    controls_.press("Play");
+}
+
+void Autopilot::mission(CustomContoller& c) {
+    if (outcome(c)) return;
+    if (leaving_) return;
+    if (isOpen(c.pauseDialog)) {
+        controls_.hold({0, 0});
+        controls_.press("ResumeGame");
+        return;
+    }
+    // The briefing panel is up until play is pressed.
+    if (isOpen(c.missionDailog)) return intro();
+    if (playStartedAt_ < 0) playStartedAt_ = Time::timeAsDouble();
+    if (c.completionStarted()) {
+        controls_.hold({0, 0});
+        controls_.press("Skip"); // the end story dialog, where the level has one
+        return;
+    }
+    const int level = LevelManager::Instance().currentLevel ? LevelManager::current().levelNumber : 0;
+    if (level == 1) levelOne(c);
+    else if (level == 2) levelTwo(c);
+    else if (level >= 3) fight(c);
+}
+
+void Autopilot::levelOne(CustomContoller& c) {
+    World& world = engine_.world();
+    if (!c.inVehicle()) {
+        if (controls_.press("btnCarPick")) {
+            controls_.hold({0, 0});
+            return;
+        }
+        GameObject* zone = world.findWithTag("car");
+        if (!zone || !isOpen(c.player)) return controls_.hold({0, 0});
+        walkTo(c.player->transform(), zone->transform().position(), 0);
+        return;
+    }
+    GameObject* destination = world.findWithTag("des");
+    if (!destination || c.Cars.empty() || !isOpen(c.Cars[0])) return controls_.hold({0, 0});
+    driveTo(*c.Cars[0], destination->transform().position());
+}
+
+void Autopilot::levelTwo(CustomContoller& c) {
+    if (!isOpen(c.player)) return controls_.hold({0, 0});
+    const Transform& body = c.player->transform();
+    scan_.clear();
+    for (GameObject* root : engine_.world().roots()) collectActivators(*root, scan_);
+    GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (GameObject* o : scan_) {
+        const float d = flatDistance(o->transform().position(), body.position());
+        // Keep going for the one chosen unless another is much nearer: no dithering between two.
+        const float weight = o == target_ ? 0.7f : 1.0f;
+        if (d * weight < best) best = d * weight, nearest = o;
+    }
+    if (!nearest) return controls_.hold({0, 0});
+    target_ = nearest;
+    walkTo(body, nearest->transform().position(), 0);
+}
+
+GameObject* Autopilot::nearestEnemy(const Vec3& from) {
+    engine_.world().findAllWithTag("Enemy", scan_);
+    GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (GameObject* o : scan_) {
+        if (o->isDestroyQueued()) continue;
+        const float d = flatDistance(o->transform().position(), from);
+        const float weight = o == target_ ? 0.7f : 1.0f;
+        if (d * weight < best) best = d * weight, nearest = o;
+    }
+    target_ = nearest;
+    return nearest;
+}
+
+void Autopilot::fight(CustomContoller& c) {
+    if (!isOpen(c.player) || c.inVehicle()) {
+        // Back on foot to fight.
+        controls_.hold({0, 0});
+        if (c.inVehicle()) controls_.press("Transform");
+        return;
+    }
+    const Transform& body = c.player->transform();
+    // Draw the gun first, where the robot has one.
+    if (c.selectedGun() && !c.gunDrawn()) {
+        controls_.hold({0, 0});
+        controls_.press("GunPickAndHolster");
+        return;
+    }
+    GameObject* enemy = nearestEnemy(body.position());
+    if (!enemy) return controls_.hold({0, 0});
+    if (c.gunDrawn()) shoot(c, body, enemy->transform());
+    else melee(body, enemy->transform());
+}
+
+void Autopilot::melee(const Transform& body, const Transform& enemy) {
+    const float d = flatDistance(body.position(), enemy.position());
+    if (d > kMeleeReach) {
+        walkTo(body, enemy.position(), kMeleeStand);
+        return;
+    }
+    // Close in while facing it; the blows turn the robot to it too.
+    walkTo(body, enemy.position(), kMeleeStand);
+    static constexpr const char* kBlows[] = {"Punch", "Punch2", "Kick"};
+    if (!controls_.tapping() && controls_.press(kBlows[punch_ % 3])) ++punch_;
+}
+
+void Autopilot::shoot(CustomContoller& c, const Transform& body, const Transform& enemy) {
+    const auto* gun = c.player->getComponent<PLayerFireController>();
+    const GameObject* aimed = gun ? gun->target.get() : nullptr;
+    const bool onEnemy = aimed && aimed->compareTag("Enemy");
+    const float d = flatDistance(body.position(), enemy.position());
+    if (d > kGunRange || !onEnemy) walkTo(body, enemy.position(), 2.0f);
+    else face(body, enemy.position());
+    if (onEnemy) controls_.press("Shoot");
+}
+
+// --- moving ------------------------------------------------------------------------------
+
+bool Autopilot::walkTo(const Transform& body, const Vec3& goal, float stopWithin) {
+    const NavSystem* nav = engine_.world().system<NavSystem>();
+    const Vec3 at = body.position();
+    route_.update(nav ? &nav->navMesh() : nullptr, at, goal, Time::time());
+    const float left = route_.remaining(at);
+    if (left <= stopWithin + 0.05f) {
+        face(body, goal);
+        return true;
+    }
+    const Vec3 aim = route_.aim(at, kCorner);
+    const float err = headingError(body, aim);
+    float forward = std::abs(err) < kWalkWithin ? 1.0f : (std::abs(err) < 90 ? 0.3f : 0.0f);
+    // Ease off for the last stretch so the stop is not overshot.
+    forward *= glm::clamp((left - stopWithin) / 1.5f + 0.2f, 0.2f, 1.0f);
+    controls_.hold({glm::clamp(err / kTurnFull, -1.0f, 1.0f), forward});
+    return false;
+}
+
+void Autopilot::face(const Transform& body, const Vec3& point) {
+    const float err = headingError(body, point);
+    controls_.hold({std::abs(err) < 3 ? 0.0f : glm::clamp(err / kTurnFull, -1.0f, 1.0f), 0.0f});
+}
+
+void Autopilot::driveTo(const GameObject& car, const Vec3& goal) {
+    const Transform& body = car.transform();
+    const NavSystem* nav = engine_.world().system<NavSystem>();
+    const Vec3 at = body.position();
+    route_.update(nav ? &nav->navMesh() : nullptr, at, goal, Time::time());
+    const auto* vehicle = car.getComponent<VehicleBody>();
+    const float speed = vehicle ? vehicle->speedKmh() / 3.6f : 0.0f; // m/s, negative backwards
+    const double now = Time::timeAsDouble();
+
+    const Vec3 aim = route_.aim(at, std::max(4.0f, std::abs(speed) * 0.8f));
+    const float err = headingError(body, aim);
+    const float left = route_.remaining(at);
+    // How sharp the turn after the next corner is: slow down ahead of it.
+    const Vec3 beyond = route_.beyondAim();
+    const float turn = std::abs(deltaAngle(yawOf(aim - at), yawOf(beyond - aim)));
+    float want = 16;
+    if (turn > 30) want = std::min(want, 6 + flatDistance(at, aim) * 0.5f);
+    if (std::abs(err) > 45) want = 5;
+    want = std::min(want, 3 + left * 0.6f);
+
+    // Stuck against something: back off a little with the wheel the other way.
+    if (now < reverseUntil_) {
+        controls_.hold({reverseSteer_, -1});
+        return;
+    }
+    if (std::abs(speed) < 0.5f && left > 2) {
+        if (stuckSince_ < 0) stuckSince_ = now;
+        if (now - stuckSince_ > 1.5) {
+            reverseUntil_ = now + 1.2;
+            reverseSteer_ = err > 0 ? -1.0f : 1.0f;
+            stuckSince_ = -1;
+        }
+    } else {
+        stuckSince_ = -1;
+    }
+    float throttle = speed < want ? 1.0f : (speed > want + 2 ? -0.6f : 0.1f);
+    controls_.hold({glm::clamp(err / 30.0f, -1.0f, 1.0f), throttle});
+}
+
+// --- the summary -------------------------------------------------------------------------
+
+void Autopilot::summarise(Summary& s) const {
+    nlohmann::ordered_json j;
+    long long wins = 0, failures = 0, timeups = 0;
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const Played& p : played_) {
+        wins += p.outcome == "success";
+        failures += p.outcome == "failure";
+        timeups += p.outcome == "timeup";
+        levels.push_back({{"level", p.level}, {"robot", p.robot}, {"outcome", p.outcome},
+                          {"seconds", std::round(p.seconds * 100) / 100}});
+    }
+    j["actions"] = controls_.actions();
+    j["wins"] = wins;
+    j["failures"] = failures;
+    j["timeups"] = timeups;
+    j["levels"] = levels;
+    j["scenes"] = scenes_;
+    s.setJson("autopilot", j.dump());
+}
+
+} // namespace zk
