@@ -37,14 +37,19 @@ bool samePose(const btTransform& a, const btTransform& b, float eps = 1e-6f) {
 
 bool isIdentity(const btTransform& t) { return samePose(t, btTransform::getIdentity()); }
 
-// Broadphase groups. Fixed and kinematic solids ignore one another (neither can push the other);
-// triggers ignore triggers. Whether a trigger pairs with a fixed collider is then decided by
-// activity: two fixed (sleeping) objects never meet, a moved collider is kinematic and awake.
+// Broadphase groups. Fixed solids ignore one another; triggers ignore triggers. Whether a
+// trigger pairs with a fixed collider is then decided by activity: two fixed (sleeping) objects
+// never meet, a moved collider is kinematic and awake. Kinematic bodies (the walking robots)
+// meet fixed and moved colliders too, without pushing or being pushed: their contacts are how
+// a robot's punch lands on a gunner that its navigation agent walks about. Two kinematic bodies
+// still pass through each other unreported.
 constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
 constexpr int kGroupFixed = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
 constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
 constexpr int kMaskDynamic = btBroadphaseProxy::AllFilter;
 constexpr int kMaskFixed = btBroadphaseProxy::AllFilter ^ kGroupFixed;
+constexpr int kMaskKinematic = btBroadphaseProxy::AllFilter ^ kGroupKinematic;
 constexpr int kMaskTrigger = btBroadphaseProxy::AllFilter ^ kGroupTrigger;
 
 enum UserKind { kUserCollider = 1, kUserBody = 2 };
@@ -743,7 +748,7 @@ struct PhysicsWorld::Impl {
         body.setLinearFactor(btVector3(p.freeze[0] ? 0 : 1, p.freeze[1] ? 0 : 1, p.freeze[2] ? 0 : 1));
         body.setAngularFactor(btVector3(p.freeze[3] ? 0 : 1, p.freeze[4] ? 0 : 1, p.freeze[5] ? 0 : 1));
         body.updateInertiaTensor();
-        int group = p.kinematic ? kGroupFixed : kGroupDynamic, mask = p.kinematic ? kMaskFixed : kMaskDynamic;
+        int group = p.kinematic ? kGroupKinematic : kGroupDynamic, mask = p.kinematic ? kMaskKinematic : kMaskDynamic;
         if (!solid) group = mask = 0; // only its riders touch anything
         world.addRigidBody(&body, group, mask);
         // Gravity after adding: the world hands its own to every body it takes in.

@@ -162,6 +162,39 @@ TEST_F(PhysicsEventsTest, CollisionReportsItsContactPoints) {
     }
 }
 
+// A walking robot is a kinematic body and a gunner a collider its navigation agent moves: when a
+// limb of the one reaches the other, both hear of it, and neither is pushed. A second kinematic
+// body stays unheard of.
+TEST_F(PhysicsEventsTest, KinematicBodiesTouchMovedCollidersWithoutPushing) {
+    struct Case {
+        const char* other;
+        bool kinematicBody;
+        Strings robotEvents;
+    };
+    for (const Case& c : {Case{"collider moved by a script", false, {"hit gunner"}}, Case{"kinematic body", true, {}}}) {
+        SCOPED_TRACE(c.other);
+        world.clear();
+        GameObject& robot = object("robot", Vec3(0, 1, 0));
+        body(robot).isKinematic = true;
+        GameObject& fist = object("fist", Vec3(0, 1, 0.8f), &robot.transform());
+        sphere(fist, 0.3f);
+        ContactLog& robotLog = log(robot);
+        GameObject& gunner = object("gunner", Vec3(0, 1, 3));
+        box(gunner);
+        if (c.kinematicBody) body(gunner).isKinematic = true;
+        ContactLog& gunnerLog = log(gunner);
+        steps(2);
+        for (int i = 1; i <= 10; ++i) { // the gunner walks into the fist
+            gunner.transform().setPosition(Vec3(0, 1, 3 - 0.15f * static_cast<float>(i)));
+            steps(1);
+        }
+        EXPECT_EQ(robotLog.events, c.robotEvents);
+        EXPECT_EQ(gunnerLog.events, c.robotEvents.empty() ? Strings{} : Strings{"hit fist"});
+        EXPECT_EQ(robot.transform().position(), Vec3(0, 1, 0));
+        EXPECT_NEAR(gunner.transform().position().z, 1.5f, 1e-4f);
+    }
+}
+
 TEST_F(PhysicsEventsTest, AThrowingCallbackDoesNotStopTheOthers) {
     LogCapture capture;
     GameObject& z = zone();
