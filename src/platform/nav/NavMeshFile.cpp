@@ -345,7 +345,20 @@ bool NavMeshFile::validateTile(const unsigned char* data, std::size_t size, std:
                 return false;
             }
             const unsigned short nei = poly.neis[j];
-            if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+            if (nei & DT_EXT_LINK) {
+                // A portal lies on the tile's border on its side (0 +x, 2 +z, 4 -x, 6 -z), where
+                // the neighbour's portal meets it: Detour links the two by position, and a ray
+                // crossing a portal that is off the border can go back and forth for ever.
+                const int side = nei & 0xff;
+                const int axis = side == 0 || side == 4 ? 0 : 2;
+                const float border = side == 0 || side == 2 ? h->bmax[axis] : h->bmin[axis];
+                if ((side & 1) || side > 6 || std::fabs(b[axis] - border) > eps || std::fabs(c[axis] - border) > eps) {
+                    error = "polygon " + std::to_string(i) + " has a portal off the tile's border";
+                    return false;
+                }
+                continue;
+            }
+            if (nei == 0) continue;
             const dtPoly& other = polys[nei - 1];
             bool back = false;
             for (int m = 0; m < other.vertCount && !back; ++m)

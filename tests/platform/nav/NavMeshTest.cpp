@@ -186,6 +186,20 @@ TEST_F(NavMeshTest, DamagedCacheIsRefusedAndRebuilt) {
              std::memcpy(b.data() + 44, &width, 4);
              reseal(b);
          }},
+        {"a portal to the next tile turned to another side", "portal off the tile's border",
+         [polys, header](auto& b) {
+             for (int i = 0; i < header.polyCount; ++i) {
+                 dtPoly poly;
+                 std::memcpy(&poly, b.data() + polys + sizeof(dtPoly) * static_cast<std::size_t>(i), sizeof poly);
+                 for (unsigned short& nei : poly.neis)
+                     if (nei & DT_EXT_LINK) {
+                         nei = static_cast<unsigned short>(DT_EXT_LINK | ((nei + 2) & 7));
+                         std::memcpy(b.data() + polys + sizeof(dtPoly) * static_cast<std::size_t>(i), &poly, sizeof poly);
+                         reseal(b);
+                         return;
+                     }
+             }
+         }},
         {"detail triangles that wrap round 32 bits", "detail mesh 0 points outside",
          [details](auto& b) {
              const unsigned int base = 0xffffffffu;
