@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: setup build play test bench clean
+.PHONY: setup build play test bench demo clean
 
 setup:
 	@bash scripts/setup
@@ -17,6 +17,10 @@ play: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The autopilot plays in a window, on a saved progress of its own that goes afterwards.
+demo: build
+	@d=$$(mktemp -d); $(BUILD)/zarnovik --autoplay --data-dir "$$d" $(ARGS); rm -rf "$$d"
 
 bench: build
 	@$(BUILD)/zk_bench

@@ -1,6 +1,7 @@
 #include "game/Autopilot.h"
 
 #include "combat/PLayerFireController.h"
+#include "combat/PlayerHealthSystem.h"
 #include "frontend/MainMenuButtonScript.h"
 #include "frontend/SelectionScene.h"
 #include "frontend/excavatorselectionscript.h"
@@ -188,7 +189,9 @@ void Autopilot::record(const char* what) {
     outcomeRecorded_ = true;
     const int level = LevelManager::Instance().currentLevel ? LevelManager::current().levelNumber : 0;
     const double seconds = playStartedAt_ >= 0 ? Time::timeAsDouble() - playStartedAt_ : 0;
-    played_.push_back({level, excavatorselectionscript::robot, what, seconds});
+    const auto* health = engine_.world().findObjectOfType<PlayerHealthSystem>();
+    played_.push_back({level, excavatorselectionscript::robot, what, seconds, CustomContoller::enemyCounter,
+                       CustomContoller::robotActivatorCount, health ? health->Life : 0.0});
     tries_ = level == lastLevel_ ? tries_ + 1 : 1;
     lastLevel_ = level;
     if (what[0] == 's') won_.push_back(level);
@@ -420,7 +423,8 @@ void Autopilot::summarise(Summary& s) const {
         failures += p.outcome == "failure";
         timeups += p.outcome == "timeup";
         levels.push_back({{"level", p.level}, {"robot", p.robot}, {"outcome", p.outcome},
-                          {"seconds", std::round(p.seconds * 100) / 100}});
+                          {"seconds", std::round(p.seconds * 100) / 100}, {"kills", p.kills},
+                          {"robotsWoken", p.robotsWoken}, {"life", std::round(p.life * 1000) / 1000}});
     }
     j["actions"] = controls_.actions();
     j["wins"] = wins;

@@ -48,6 +48,9 @@ public:
         int robot = 0;
         std::string outcome; // "success", "failure" or "timeup"
         double seconds = 0;  // of game time from play to the outcome
+        int kills = 0;       // the mission's enemy counter then
+        int robotsWoken = 0; // level 2's sleeping robots woken
+        double life = 0;     // the player's health left
     };
 
     Autopilot(Engine& engine, Plan plan);

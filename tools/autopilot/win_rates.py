@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""How often the autopilot wins each level, and how long it takes.
+
+Plays every level of a range once per seed, headless, each run on a fresh saved progress, and
+prints one line a level: wins out of runs, and the simulated seconds from the briefing's play to
+the win (mean, fastest, slowest), then the losses by kind. Slow (hundreds of runs): it is a
+figure for people, not part of the test suite.
+
+    tools/autopilot/win_rates.py                       # levels 1-15, robot 1, seeds 1-20
+    tools/autopilot/win_rates.py --levels 3-5 --robot 3 --seeds 5 --jobs 4
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def span(text):
+    first, _, last = text.partition("-")
+    return range(int(first), int(last or first) + 1)
+
+
+def play(exe, level, robot, seed, dt, limit):
+    data = tempfile.mkdtemp(prefix="zk-rates-")
+    try:
+        cmd = [exe, "--headless", "--autoplay", "--level", str(level), "--robot", str(robot), "--seed", str(seed),
+               "--dt", str(dt), "--seconds", str(limit), "--data-dir", data]
+        out = subprocess.run(cmd, capture_output=True, text=True, check=False).stdout
+        summary = json.loads(out.strip().splitlines()[-1])
+        played = summary.get("autopilot", {}).get("levels", [])
+        if not played:
+            return level, seed, "unfinished", summary.get("time", 0.0)
+        return level, seed, played[0]["outcome"], played[0]["seconds"]
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--exe", default=os.path.join(ROOT, "build", "release", "zarnovik"))
+    p.add_argument("--levels", default="1-15", type=span)
+    p.add_argument("--robot", default=1, type=int)
+    p.add_argument("--seeds", default=20, type=int, help="seeds 1 to N")
+    p.add_argument("--dt", default=0.05, type=float, help="frame time of the runs")
+    p.add_argument("--limit", default=900, type=float, help="seconds a run may take at most")
+    p.add_argument("--jobs", default=os.cpu_count() or 2, type=int)
+    p.add_argument("--json", action="store_true", help="one JSON object instead of the table")
+    a = p.parse_args()
+    if not os.access(a.exe, os.X_OK):
+        sys.exit(f"no executable at {a.exe} (build first, or give --exe)")
+
+    runs = [(level, seed) for level in a.levels for seed in range(1, a.seeds + 1)]
+    results = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
+        futures = [pool.submit(play, a.exe, level, a.robot, seed, a.dt, a.limit) for level, seed in runs]
+        for f in concurrent.futures.as_completed(futures):
+            level, seed, outcome, seconds = f.result()
+            results.setdefault(level, []).append((seed, outcome, seconds))
+
+    table = {}
+    for level in a.levels:
+        rows = sorted(results.get(level, []))
+        wins = [s for _, o, s in rows if o == "success"]
+        losses = {}
+        for _, o, _ in rows:
+            if o != "success":
+                losses[o] = losses.get(o, 0) + 1
+        table[level] = {
+            "runs": len(rows), "wins": len(wins), "losses": losses,
+            "seconds": {"mean": round(statistics.mean(wins), 1), "min": min(wins), "max": max(wins)} if wins else None,
+        }
+    if a.json:
+        print(json.dumps({"robot": a.robot, "seeds": a.seeds, "dt": a.dt, "levels": table}))
+        return
+    print(f"robot {a.robot}, seeds 1-{a.seeds}, dt {a.dt}")
+    print("level  wins   seconds to win: mean  fastest  slowest   losses")
+    for level, t in table.items():
+        s = t["seconds"]
+        secs = f"{s['mean']:>10.1f} {s['min']:>8.1f} {s['max']:>8.1f}" if s else f"{'-':>10} {'-':>8} {'-':>8}"
+        losses = ", ".join(f"{n} {kind}" for kind, n in sorted(t["losses"].items())) or "-"
+        print(f"{level:>5}  {t['wins']:>2}/{t['runs']:<2}          {secs}   {losses}")
+
+
+if __name__ == "__main__":
+    main()
