@@ -1,5 +1,6 @@
 #include "game/Autopilot.h"
 
+#include "combat/FightController.h"
 #include "combat/PLayerFireController.h"
 #include "combat/PlayerHealthSystem.h"
 #include "frontend/MainMenuButtonScript.h"
@@ -49,17 +50,22 @@ constexpr const char* kAdvert = "HouseAdInterstitial";
 constexpr const char* kAdvertClose = "HouseAdInterstitial/Shade/Close";
 // The menus' own waits (a button's press feedback, a scene fading in) are given this long.
 constexpr double kSettle = 0.6;
+// A scene that has not moved on this long after its button was pressed never will.
+constexpr double kRefused = 3;
 
 // Walking: the robot turns at its joystick's full deflection beyond this heading error, and
 // only walks on while roughly facing its way.
 constexpr float kTurnFull = 35;
 constexpr float kWalkWithin = 50;
 constexpr float kCorner = 0.8f;
-// Melee: close enough for a limb to land; punches go on while the enemy is this near.
+// Melee: blows go on while the enemy is within reach; the robot keeps it at arm's length,
+// between near and stand.
 constexpr float kMeleeStand = 1.2f;
 constexpr float kMeleeReach = 2.2f;
-// Gun: shots are fired from here on when the aim is on an enemy.
-constexpr float kGunRange = 30;
+constexpr float kMeleeNear = 0.9f;
+// Gun: its aim meets an enemy's body this far off.
+constexpr float kGunNear = 3.5f;
+constexpr float kGunFar = 6.5f;
 
 float yawOf(const Vec3& v) { return std::atan2(v.x, v.z) * kRad2Deg; }
 
@@ -135,7 +141,16 @@ void Autopilot::afterFrame() {
         return;
     }
     controls_.hold({0, 0});
-    if (Time::unscaledTime() - sceneStartedAt_ < kSettle || leaving_) return;
+    if (leaving_) {
+        // A level the robot may not play: the level select stays and says so; nothing to do.
+        if (Time::unscaledTime() - leftAt_ > kRefused && world.findObjectOfType<SelectionScene>()) {
+            Log::warn("autopilot: the level select does not open level {} for robot {}", plan_.level,
+                      excavatorselectionscript::robot);
+            endRun();
+        }
+        return;
+    }
+    if (Time::unscaledTime() - sceneStartedAt_ < kSettle) return;
     if (world.findObjectOfType<MainMenuButtonScript>()) menu();
     else if (world.findObjectOfType<excavatorselectionscript>()) garage();
     else if (world.findObjectOfType<SelectionScene>()) levelSelect();
@@ -179,7 +194,13 @@ void Autopilot::levelSelect() {
         const bool wonBefore = std::find(won_.begin(), won_.end(), level) != won_.end();
         if (level == 0 || wonBefore || (level == lastLevel_ && tries_ >= kTries)) return endRun();
     }
-    if (controls_.press("OpenLevel", level)) leaving_ = true;
+    if (controls_.press("OpenLevel", level)) {
+        leaving_ = true;
+        leftAt_ = Time::unscaledTime();
+    } else if (Time::unscaledTime() - sceneStartedAt_ > kRefused) {
+        Log::warn("autopilot: level {} is not open", level);
+        endRun();
+    }
 }
 
 // --- a mission ---------------------------------------------------------------------------
@@ -322,8 +343,17 @@ void Autopilot::fight(CustomContoller& c) {
     }
     GameObject* enemy = nearestEnemy(body.position());
     if (!enemy) return controls_.hold({0, 0});
-    if (c.gunDrawn()) shoot(c, body, enemy->transform());
-    else melee(body, enemy->transform());
+    if (c.gunDrawn()) {
+        shoot(c, body, enemy->transform());
+        return;
+    }
+    // Close up, the blows go to whoever the robot's fists turn to: fight that one.
+    if (const auto* fists = c.player->getComponent<FightController>())
+        if (const Transform* faced = fists->currentTarget.get();
+            faced && faced->gameObject().compareTag("Enemy") && flatDistance(faced->position(), body.position()) < kMeleeReach)
+            enemy = &faced->gameObject();
+    target_ = enemy;
+    melee(body, enemy->transform());
 }
 
 void Autopilot::melee(const Transform& body, const Transform& enemy) {
@@ -332,10 +362,15 @@ void Autopilot::melee(const Transform& body, const Transform& enemy) {
         walkTo(body, enemy.position(), kMeleeStand);
         return;
     }
-    // Close in while facing it; the blows turn the robot to it too.
-    walkTo(body, enemy.position(), kMeleeStand);
-    static constexpr const char* kBlows[] = {"Punch", "Punch2", "Kick"};
-    if (!controls_.tapping() && controls_.press(kBlows[punch_ % 3])) ++punch_;
+    // At arm's length, facing it: nearer, the body is in the way of the fists.
+    const float err = headingError(body, enemy.position());
+    const float turn = std::abs(err) < 3 ? 0.0f : glm::clamp(err / kTurnFull, -1.0f, 1.0f);
+    const float step = d < kMeleeNear ? -0.6f : (d > kMeleeStand && std::abs(err) < kWalkWithin ? 0.4f : 0.0f);
+    controls_.hold({turn, step});
+    // The fists in turn, a kick now and then: each blow switches its limb on afresh, so a fist
+    // that rests against the enemy lands again.
+    static constexpr const char* kBlows[] = {"Punch", "Punch2", "Punch", "Punch2", "Kick"};
+    if (!controls_.tapping() && controls_.press(kBlows[punch_ % 5])) ++punch_;
 }
 
 void Autopilot::shoot(CustomContoller& c, const Transform& body, const Transform& enemy) {
@@ -343,8 +378,14 @@ void Autopilot::shoot(CustomContoller& c, const Transform& body, const Transform
     const GameObject* aimed = gun ? gun->target.get() : nullptr;
     const bool onEnemy = aimed && aimed->compareTag("Enemy");
     const float d = flatDistance(body.position(), enemy.position());
-    if (d > kGunRange || !onEnemy) walkTo(body, enemy.position(), 2.0f);
-    else face(body, enemy.position());
+    if (d > kGunFar) {
+        walkTo(body, enemy.position(), kGunFar - 1);
+    } else {
+        // The gun looks a little down: it meets a body a few steps off, not one at arm's length.
+        const float err = headingError(body, enemy.position());
+        const float turn = std::abs(err) < 2 ? 0.0f : glm::clamp(err / kTurnFull, -1.0f, 1.0f);
+        controls_.hold({turn, d < kGunNear ? -1.0f : 0.0f});
+    }
     if (onEnemy) controls_.press("Shoot");
 }
 

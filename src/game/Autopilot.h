@@ -102,6 +102,7 @@ private:
     // Per scene, forgotten when another one loads.
     int sceneSerial_ = 0, seenSerial_ = -1;
     double sceneStartedAt_ = 0; // unscaled
+    double leftAt_ = 0;         // unscaled: when a button that leaves the scene was pressed
     double playStartedAt_ = -1; // game time; < 0 until play
     bool outcomeRecorded_ = false;
     bool leaving_ = false;       // a button that leaves the scene has been pressed
