@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace zk {
 namespace {
@@ -46,6 +47,7 @@ bool mayPlay(int robot, int level) {
 constexpr int kPrice[] = {0, 0, 300, 1000, 2000, 3000, 4000};
 
 constexpr int kTries = 3;
+constexpr const char* kSuccess = "success";
 constexpr const char* kAdvert = "HouseAdInterstitial";
 constexpr const char* kAdvertClose = "HouseAdInterstitial/Shade/Close";
 // The menus' own waits (a button's press feedback, a scene fading in) are given this long.
@@ -215,17 +217,17 @@ void Autopilot::record(const char* what) {
                        CustomContoller::robotActivatorCount, health ? health->Life : 0.0});
     tries_ = level == lastLevel_ ? tries_ + 1 : 1;
     lastLevel_ = level;
-    if (what[0] == 's') won_.push_back(level);
+    if (std::string_view(what) == kSuccess) won_.push_back(level);
     Log::info("autopilot: level {} {} after {:.1f} s", level, what, seconds);
 }
 
 bool Autopilot::outcome(CustomContoller& c) {
-    const char* what = isOpen(c.winDialog) ? "success" : isOpen(c.loseDialog) ? "failure" : isOpen(c.timeDialog) ? "timeup" : nullptr;
+    const bool won = isOpen(c.winDialog);
+    const char* what = won ? kSuccess : isOpen(c.loseDialog) ? "failure" : isOpen(c.timeDialog) ? "timeup" : nullptr;
     if (!what) return false;
     controls_.hold({0, 0});
     record(what);
     if (leaving_) return true;
-    const bool won = what[0] == 's';
     if (plan_.level > 0) {
         // One mission: a win goes on to the level select, where the run ends; a loss ends it here.
         if (!won) {
@@ -460,7 +462,7 @@ void Autopilot::summarise(Summary& s) const {
     long long wins = 0, failures = 0, timeups = 0;
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (const Played& p : played_) {
-        wins += p.outcome == "success";
+        wins += p.outcome == kSuccess;
         failures += p.outcome == "failure";
         timeups += p.outcome == "timeup";
         levels.push_back({{"level", p.level}, {"robot", p.robot}, {"outcome", p.outcome},

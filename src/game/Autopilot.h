@@ -10,10 +10,11 @@
 // and drives to the destination; level 2, walks to each sleeping robot; levels 3 and up, goes
 // for the nearest enemy, draws the gun when its robot has one and shoots while the aim is on an
 // enemy, or punches and kicks at close range. The end story dialog is skipped; on a win it
-// presses next.
+// presses next. An advert that comes up is closed with its close button.
 //
 // With a level (`--level N`) it plays that mission once: after a win it goes back to the level
-// select, and then, or at once after a failure or time-up, it ends the run. Without one it plays
+// select, and then, or at once after a failure or time-up, it ends the run (as it does when the
+// level select will not open the level for its robot). Without one it plays
 // the campaign from whatever screen the run starts on: each time the highest open level its
 // robot may play, a failed one again (three tries), until none is left; then it ends the run.
 //
