@@ -25,6 +25,7 @@ demo: build
 bench: build
 	@$(BUILD)/zk_bench
 	@scripts/with-display $(BUILD)/zk_render_bench
+	@scripts/with-display $(BUILD)/zk_scenarios
 
 clean:
 	rm -rf build

@@ -90,6 +90,7 @@ private:
     int member_ = -1;      // index among the system's members
     int crowdIndex_ = -1;  // slot in the crowd, -1 while there is no mesh
     std::uint32_t placedVersion_ = 0; // the Transform version the system last wrote
+    Vec3 placedPosition_{0, 0, 0};    // and the position it had then
     Vec3 destination_{0, 0, 0};
     bool hasDestination_ = false;
     bool arrived_ = false;

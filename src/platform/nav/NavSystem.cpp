@@ -21,6 +21,10 @@ constexpr int kMaxStraightPath = 260; // the crowd's corridors hold at most 256 
 constexpr float kArriveEpsilon = 0.05f;
 // Braking plans on this share of the acceleration, leaving room for the crowd's one-frame lag.
 constexpr float kBrakeShare = 0.8f;
+// An outside move shorter than this is no move: the crowd's position stands.
+constexpr float kMovedSquared = 1e-8f;
+// A destination this close to the current one is the same destination.
+constexpr float kSameDestinationSquared = 1e-6f;
 
 const float* fp(const Vec3& v) { return &v.x; }
 Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
@@ -217,7 +221,7 @@ void NavSystem::addToCrowd(NavMeshAgent& a, const Vec3& position) {
     }
     p.userData = &a;
     a.crowdIndex_ = crowd_->crowd->addAgent(fp(at), &p);
-    a.placedVersion_ = a.transform().version();
+    markPlaced(a);
 }
 
 void NavSystem::removeFromCrowd(NavMeshAgent& a) {
@@ -257,12 +261,50 @@ bool NavSystem::requestDestination(NavMeshAgent& a, const Vec3& target) {
     const Vec3 ext = searchExtents(a);
     if (dtStatusFailed(q->findNearestPoly(fp(target), fp(ext), crowd_->crowd->getFilter(0), &ref, nearest)) || !ref)
         return false;
-    if (!crowd_->crowd->requestMoveTarget(a.crowdIndex_, ref, nearest)) return false;
-    a.destination_ = vec(nearest);
+    const Vec3 goal = vec(nearest);
+    // Behaviours give their destination again every frame (a gunner after its target). The same
+    // one keeps the path under way, and keeps an agent that stopped short of it standing.
+    const Vec3 change = goal - a.destination_;
+    if (a.hasDestination_ && glm::dot(change, change) <= kSameDestinationSquared) {
+        const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
+        if (!a.arrived_ && (ag.targetState == DT_CROWDAGENT_TARGET_VALID || pending(ag))) return true;
+        if (a.arrived_ && withinStoppingDistance(a, ref, goal)) return true;
+    }
+    // A walk there would end where it began; asked for every frame, it would step the agent a
+    // frame closer each time, all the way onto the goal.
+    const bool there = withinStoppingDistance(a, ref, goal);
+    if (!there && !crowd_->crowd->requestMoveTarget(a.crowdIndex_, ref, nearest)) return false;
+    a.destination_ = goal;
     a.hasDestination_ = true;
-    a.arrived_ = false;
     a.remainingFrame_ = ~std::uint64_t(0);
+    a.arrived_ = false;
+    if (there) arrive(a);
     return true;
+}
+
+bool NavSystem::withinStoppingDistance(const NavMeshAgent& a, std::uint64_t goalRef, const Vec3& goal) const {
+    const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
+    const Vec3 from = vec(ag.npos);
+    const float reach = std::max(a.stoppingDistance_, kArriveEpsilon);
+    const float dx = goal.x - from.x, dz = goal.z - from.z;
+    if (dx * dx + dz * dz > reach * reach) return false;
+    const dtPolyRef start = ag.corridor.getFirstPoly();
+    if (start == static_cast<dtPolyRef>(goalRef)) return true;
+    // Only in plain sight along the mesh: round a wall the path is longer than the straight line.
+    float t = 0, normal[3];
+    dtPolyRef visited[4];
+    int count = 0;
+    const dtStatus st = crowd_->crowd->getNavMeshQuery()->raycast(start, ag.npos, fp(goal), crowd_->crowd->getFilter(0),
+                                                                  &t, normal, visited, &count, 4);
+    return dtStatusSucceed(st) && t >= 1;
+}
+
+void NavSystem::arrive(NavMeshAgent& a) {
+    // There: stop asking to move; the crowd brakes at the agent's acceleration.
+    crowd_->crowd->resetMoveTarget(a.crowdIndex_);
+    a.arrived_ = true;
+    a.speedLimit_ = a.speed_;
+    pushParams(a);
 }
 
 void NavSystem::resetPath(NavMeshAgent& a) {
@@ -275,8 +317,7 @@ bool NavSystem::warp(NavMeshAgent& a, const Vec3& position) {
     if (!place(a, position)) return false;
     const Vec3 at = vec(crowd_->crowd->getAgent(a.crowdIndex_)->npos);
     a.transform().setPosition(at);
-    a.transform().position(); // clean, so that the next outside move shows in version()
-    a.placedVersion_ = a.transform().version();
+    markPlaced(a);
     return true;
 }
 
@@ -334,11 +375,18 @@ void NavSystem::animate(World& world, float dt) {
     dtCrowd& crowd = *crowd_->crowd;
     // Objects moved by something else since our last write are re-seated where they now are.
     for (NavMeshAgent* a : members_) {
-        if (a->crowdIndex_ < 0 || a->transform().version() == a->placedVersion_) continue;
+        Transform& t = a->transform();
+        if (a->crowdIndex_ < 0 || t.version() == a->placedVersion_) continue;
+        const Vec3 moved = t.position() - a->placedPosition_;
+        if (glm::dot(moved, moved) <= kMovedSquared) {
+            // Only turned (a gunner facing its target): it walks on from where it is, keeping its
+            // speed and its path; seating it afresh would cost a path search every frame.
+            a->placedVersion_ = t.version();
+            continue;
+        }
         const bool resume = a->hasDestination_ && !a->arrived_;
-        place(*a, a->transform().position());
-        a->transform().position();
-        a->placedVersion_ = a->transform().version();
+        place(*a, t.position());
+        markPlaced(*a);
         if (resume) requestDestination(*a, a->destination_);
     }
     crowd.update(dt, nullptr);
@@ -355,15 +403,16 @@ void NavSystem::writeBack(NavMeshAgent& a, float dt) {
         bool reachesEnd = false;
         const float left = cornerDistance(ag, reachesEnd);
         if (reachesEnd && left <= std::max(a.stoppingDistance_, kArriveEpsilon)) {
-            // There: stop asking to move; the crowd brakes at the agent's acceleration.
-            crowd.resetMoveTarget(a.crowdIndex_);
-            a.arrived_ = true;
-            a.speedLimit_ = a.speed_;
-            pushParams(a);
+            arrive(a);
         } else if (a.autoBraking_) {
-            // Never faster than lets it stop at the stopping distance (the corners' length is a
-            // lower bound of the path left, so this errs on the slow side).
-            const float brake = std::sqrt(2 * kBrakeShare * a.acceleration_ * std::max(0.0f, left - a.stoppingDistance_));
+            // Never faster than lets it stop at the stopping distance.
+            const auto brakeFrom = [&](float ahead) {
+                return std::sqrt(2 * kBrakeShare * a.acceleration_ * std::max(0.0f, ahead - a.stoppingDistance_));
+            };
+            float brake = brakeFrom(left);
+            // Short of the end, the corners' length is only a lower bound of the path left: the
+            // whole path decides, or the agent would crawl past every turn.
+            if (!reachesEnd && brake < a.speed_) brake = brakeFrom(remainingDistance(a));
             const float limit = std::min(a.speed_, std::max(brake, 0.05f * a.speed_));
             if (std::fabs(limit - a.speedLimit_) > 0.01f * a.speed_ + 1e-4f) {
                 a.speedLimit_ = limit;
@@ -386,8 +435,13 @@ void NavSystem::writeBack(NavMeshAgent& a, float dt) {
         rot = glm::angleAxis(turn * kDeg2Rad, Vec3(0, 1, 0)) * rot;
     }
     t.setPositionAndRotation(pos, rot);
-    t.position(); // clean, so that the next outside move shows in version()
-    a.placedVersion_ = t.version();
+    markPlaced(a);
+}
+
+void NavSystem::markPlaced(NavMeshAgent& a) {
+    // Reading the position cleans the transform, so that the next outside move shows in version().
+    a.placedPosition_ = a.transform().position();
+    a.placedVersion_ = a.transform().version();
 }
 
 void NavSystem::onSceneCleared(World& world) {

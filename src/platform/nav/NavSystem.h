@@ -75,6 +75,12 @@ private:
     Vec3 velocity(const NavMeshAgent& a) const;
     void rebuildCrowd(int capacity);
     void writeBack(NavMeshAgent& a, float dt);
+    // Notes the agent's transform as in step with the crowd.
+    void markPlaced(NavMeshAgent& a);
+    // The agent stands within its stopping distance of `goal` (on polygon `goalRef`), in a
+    // straight line along the mesh.
+    bool withinStoppingDistance(const NavMeshAgent& a, std::uint64_t goalRef, const Vec3& goal) const;
+    void arrive(NavMeshAgent& a);
 
     NavSettings settings_;
     std::function<void(World&, NavGeometry&)> collector_;

@@ -164,6 +164,61 @@ TEST_F(NavMeshAgentTest, TransformMovedByOthersIsTheTruth) {
     EXPECT_FALSE(a.warp(Vec3(200, 0, 0))) << "nowhere near the mesh";
 }
 
+// A gunner faces its target every frame while its agent walks: a turn is not a move, so the
+// agent keeps its speed and its path instead of being seated afresh (standing still) each frame.
+TEST_F(NavMeshAgentTest, TurnedEachFrameItWalksOnAsFast) {
+    float walked[2] = {0, 0};
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned each frame" : "left alone");
+        world.clear();
+        NavMeshAgent& a = agentAt(Vec3(-15, 0, -15));
+        ASSERT_TRUE(a.setDestination(Vec3(15, 0, -15)));
+        for (int i = 0; i < 90; ++i) {
+            if (turned) a.transform().setEulerAngles(Vec3(0, static_cast<float>(i * 7 % 360), 0));
+            world.step(kDt);
+        }
+        walked[turned] = a.transform().position().x + 15;
+        EXPECT_NEAR(flatLength(a.velocity()), a.speed(), 0.1f);
+        EXPECT_TRUE(a.hasPath());
+    }
+    EXPECT_NEAR(walked[1], walked[0], 0.05f);
+}
+
+// A gunner sets its destination to its target every frame. Standing within its stopping
+// distance of it, the agent stays where it stopped; from farther off it walks to that distance.
+TEST_F(NavMeshAgentTest, DestinationGivenEachFrameStopsAtTheStoppingDistance) {
+    struct Case {
+        float startX, stopping;
+    };
+    for (const Case c : {Case{-14, 4}, Case{-8, 4}, Case{-14, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << "from x " << c.startX << ", stopping " << c.stopping);
+        world.clear();
+        NavMeshAgent& a = agentAt(Vec3(c.startX, 0, -15));
+        a.setStoppingDistance(c.stopping);
+        const Vec3 goal(-5, 0, -15);
+        float nearest = 100;
+        for (int i = 0; i < 60 * 6; ++i) {
+            a.setDestination(goal);
+            world.step(kDt);
+            nearest = std::min(nearest, flatLength(a.transform().position() - goal));
+        }
+        const float wanted = std::min(c.stopping, -5 - c.startX);
+        EXPECT_NEAR(flatLength(a.transform().position() - goal), wanted, 0.15f);
+        EXPECT_GT(nearest, wanted - 0.15f) << "never crept closer";
+        EXPECT_LT(flatLength(a.velocity()), 0.05f);
+    }
+    // Near in a straight line but behind the wall: the way round is longer, so it walks it, at
+    // speed past the turn (about 15 units at 3.5 a second).
+    world.clear();
+    NavMeshAgent& a = agentAt(Vec3(-1.5f, 0, 0));
+    a.setStoppingDistance(4);
+    for (int i = 0; i < 60 * 7; ++i) {
+        a.setDestination(Vec3(1.5f, 0, 0));
+        world.step(kDt);
+    }
+    EXPECT_GT(a.transform().position().x, 0.5f) << "went round to the goal's side";
+}
+
 TEST_F(NavMeshAgentTest, CrowdGrowsPastItsCapacity) {
     nav.setCapacity(4);
     std::vector<NavMeshAgent*> agents;

@@ -1,0 +1,54 @@
+// Headless scenarios of the whole game, each in a process of its own so that memory and class
+// statics start fresh: `zk_scenarios` runs them all, `zk_scenarios NAME [ARG]` one of them.
+#include "BattleScenario.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Scenario {
+    std::string name;
+    std::string arg;
+};
+
+int runOne(const std::string& name, const std::string& arg) {
+    if (name == "battle") return zk::runBattle(std::atoi(arg.c_str()));
+    std::fprintf(stderr, "zk_scenarios: no scenario '%s'\n", name.c_str());
+    return 2;
+}
+
+// This program again, with one scenario.
+int spawnSelf(const Scenario& s) {
+    std::vector<std::string> args{"/proc/self/exe", s.name};
+    if (!s.arg.empty()) args.push_back(s.arg);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return 1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2) return runOne(argv[1], argc >= 3 ? argv[2] : "");
+    const std::vector<Scenario> all{{"battle", "10"}, {"battle", "100"}, {"battle", "1000"}, {"battle", "2000"}};
+    int failed = 0;
+    for (const Scenario& s : all)
+        if (spawnSelf(s) != 0) {
+            std::fprintf(stderr, "zk_scenarios: %s %s failed\n", s.name.c_str(), s.arg.c_str());
+            ++failed;
+        }
+    return failed == 0 ? 0 : 1;
+}
