@@ -404,8 +404,8 @@ GameObject* World::findIncludingInactive(std::string_view path) const {
 GameObject* World::findWithTag(std::string_view tag) const {
     auto it = tags_.find(tag);
     if (it == tags_.end()) return nullptr;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy_ && !o->destroyQueued_) return o;
+    for (const TagEntry& e : it->second.entries)
+        if (e.object && e.object->activeInHierarchy_ && !e.object->destroyQueued_) return e.object;
     return nullptr;
 }
 
@@ -413,8 +413,8 @@ void World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
     out.clear();
     auto it = tags_.find(tag);
     if (it == tags_.end()) return;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy_ && !o->destroyQueued_) out.push_back(o);
+    for (const TagEntry& e : it->second.entries)
+        if (e.object && e.object->activeInHierarchy_ && !e.object->destroyQueued_) out.push_back(e.object);
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
@@ -430,19 +430,36 @@ std::vector<GameObject*> World::roots() const {
     return out;
 }
 
+namespace {
+struct ByOrder {
+    template <class E> bool operator()(const E& e, std::uint64_t order) const { return e.order < order; }
+    template <class E> bool operator()(std::uint64_t order, const E& e) const { return order < e.order; }
+};
+} // namespace
+
 void World::tagAdd(GameObject& o) {
-    auto& v = tags_[o.tag_];
+    auto& v = tags_[o.tag_].entries;
     // Keep creation order; new objects almost always go at the end.
-    auto pos = std::upper_bound(v.begin(), v.end(), &o,
-                                [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
-    v.insert(pos, &o);
+    if (v.empty() || v.back().order < o.order_) v.push_back({o.order_, &o});
+    else v.insert(std::upper_bound(v.begin(), v.end(), o.order_, ByOrder{}), {o.order_, &o});
 }
 
 void World::tagRemove(GameObject& o) {
     auto it = tags_.find(o.tag_);
     if (it == tags_.end()) return;
-    auto& v = it->second;
-    v.erase(std::remove(v.begin(), v.end(), &o), v.end());
+    TagList& list = it->second;
+    auto [from, to] = std::equal_range(list.entries.begin(), list.entries.end(), o.order_, ByOrder{});
+    for (auto e = from; e != to; ++e)
+        if (e->object == &o) {
+            e->object = nullptr;
+            ++list.holes;
+            break;
+        }
+    constexpr std::size_t kMinHoles = 16;
+    if (list.holes > kMinHoles && list.holes * 2 > list.entries.size()) {
+        std::erase_if(list.entries, [](const TagEntry& e) { return !e.object; });
+        list.holes = 0;
+    }
 }
 
 // --- the frame -------------------------------------------------------------------------------

@@ -162,7 +162,18 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
+    // Each tag's objects in creation order. Removal leaves a hole (found by order in O(log n), as
+    // battles destroy projectiles by the hundred among thousands of the same tag); the holes are
+    // closed up once they are half the list.
+    struct TagEntry {
+        std::uint64_t order;
+        GameObject* object; // nullptr: a hole
+    };
+    struct TagList {
+        std::vector<TagEntry> entries;
+        std::size_t holes = 0;
+    };
+    std::unordered_map<std::string, TagList, StringHash, std::equal_to<>> tags_;
     std::set<std::pair<std::uint64_t, std::string>> reported_;
     std::uint64_t nextOrder_ = 1;
     std::uint64_t nextSequenceId_ = 1;

@@ -154,6 +154,39 @@ TEST_F(WorldTest, TagIndexFollowsActivationAndTagChanges) {
     EXPECT_EQ(out, (std::vector<GameObject*>{&b}));
 }
 
+// Retagging away and back, and destroying by the hundred (as battles do with projectiles), keep
+// the index in creation order with no stale or missing entries.
+TEST_F(WorldTest, TagIndexKeepsCreationOrderThroughChurn) {
+    std::vector<GameObject*> all;
+    for (int i = 0; i < 400; ++i) {
+        all.push_back(&world.createObject("shot"));
+        all.back()->setTag("Bullet");
+    }
+    std::vector<bool> gone(all.size(), false);
+    std::vector<GameObject*> out;
+    for (int round = 0; round < 8; ++round) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (gone[i]) continue;
+            const std::size_t pick = (i * 7 + static_cast<std::size_t>(round) * 13) % 10;
+            if (pick < 2) {
+                world.destroy(*all[i]);
+                gone[i] = true;
+            } else if (pick < 4) {
+                all[i]->setTag("Parked");
+                all[i]->setTag("Bullet"); // back into its old place, beside its own hole
+            }
+        }
+        world.endFrame();
+        std::vector<GameObject*> expected;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (!gone[i]) expected.push_back(all[i]);
+        world.findAllWithTag("Bullet", out);
+        ASSERT_EQ(out, expected) << "round " << round;
+        EXPECT_EQ(world.findWithTag("Bullet"), expected.empty() ? nullptr : expected.front());
+        EXPECT_EQ(world.findWithTag("Parked"), nullptr);
+    }
+}
+
 TEST_F(WorldTest, FindByNameAndPathSkipsInactive) {
     GameObject& canvas = world.createObject("Canvas");
     GameObject& hud = world.createObject("HUD", &canvas.transform());
