@@ -68,6 +68,40 @@ float maxAbs(const Vec3& v) { return std::max(std::fabs(v.x), std::max(std::fabs
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; }
 
+// The broadphase of a world whose objects never meet anything: it keeps their boxes and finds no
+// pairs, so moving them costs nothing beyond the moving.
+class NoPairsBroadphase final : public btBroadphaseInterface {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int /*shapeType*/, void* userPtr,
+                                   int group, int mask, btDispatcher* /*dispatcher*/) override {
+        return new btBroadphaseProxy(aabbMin, aabbMax, userPtr, group, mask);
+    }
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* /*dispatcher*/) override { delete proxy; }
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* /*dispatcher*/) override {
+        proxy->m_aabbMin = aabbMin;
+        proxy->m_aabbMax = aabbMax;
+    }
+    void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override {
+        aabbMin = proxy->m_aabbMin;
+        aabbMax = proxy->m_aabbMax;
+    }
+    void rayTest(const btVector3&, const btVector3&, btBroadphaseRayCallback&, const btVector3&,
+                 const btVector3&) override {}
+    void aabbTest(const btVector3&, const btVector3&, btBroadphaseAabbCallback&) override {}
+    void calculateOverlappingPairs(btDispatcher* /*dispatcher*/) override {}
+    btOverlappingPairCache* getOverlappingPairCache() override { return &pairs_; }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return &pairs_; }
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override {
+        aabbMin.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+        aabbMax.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    }
+    void printStats() override {}
+
+private:
+    btNullPairCache pairs_;
+};
+
 } // namespace
 
 // --- slots: what the physics world keeps for each component -----------------------------------
@@ -149,6 +183,7 @@ struct BodySlot {
     btTransform lastPulled = btTransform::getIdentity();
     bool shapeDirty = true;
     bool inWorld = false;
+    bool ghost = false; // in the world of bodies that touch nothing (see Impl::ghosts)
     bool dying = false;
     bool kinematicMoved = false;
     btVector3 preVelocity{0, 0, 0};
@@ -235,6 +270,14 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // A body with no solid collider touches nothing itself (only its riders do): it moves in a
+    // world of its own, with no broadphase to keep up, under the same integration. Projectiles
+    // are such bodies, by the thousand in a battle.
+    btCollisionDispatcher ghostDispatcher{&config};
+    NoPairsBroadphase ghostBroadphase;
+    btSequentialImpulseConstraintSolver ghostSolver;
+    btDiscreteDynamicsWorld ghosts{&ghostDispatcher, &ghostBroadphase, &ghostSolver, &config};
+    int ghostCount = 0;
     btSphereShape placeholder{0.5f}; // the shape of a body with no solid collider
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
@@ -298,6 +341,7 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(PhysicsWorld& s) : self(s) {
         world.setGravity(toBt(gravity));
+        ghosts.setGravity(toBt(gravity));
         // Fixed objects keep their boxes; moved ones are refreshed where they move.
         world.setForceUpdateAllAabbs(false);
     }
@@ -313,7 +357,7 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders)
             if (c->object) world.removeCollisionObject(c->object.get());
         for (auto& b : bodies)
-            if (b->inWorld) world.removeRigidBody(b->body.get());
+            if (b->inWorld) leaveWorld(*b);
         for (auto& c : colliders) {
             c->collider->physics_ = nullptr;
             c->collider->slot_ = nullptr;
@@ -414,7 +458,7 @@ struct PhysicsWorld::Impl {
             unlink(*s);
             s->needsLink = true;
         }
-        if (b->inWorld) world.removeRigidBody(b->body.get());
+        if (b->inWorld) leaveWorld(*b);
         b->rb->physics_ = nullptr;
         b->rb->slot_ = nullptr;
         bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(b->index));
@@ -700,11 +744,18 @@ struct PhysicsWorld::Impl {
         return p;
     }
 
-    void rebuildBody(BodySlot& b) {
-        if (b.inWorld) {
+    void leaveWorld(BodySlot& b) {
+        if (b.ghost) {
+            ghosts.removeRigidBody(b.body.get());
+            --ghostCount;
+        } else {
             world.removeRigidBody(b.body.get());
-            b.inWorld = false;
         }
+        b.inWorld = b.ghost = false;
+    }
+
+    void rebuildBody(BodySlot& b) {
+        if (b.inWorld) leaveWorld(b);
         btCollisionShape* shape = &placeholder;
         std::unique_ptr<btCompoundShape> compound;
         const bool solid = !b.members.empty();
@@ -750,7 +801,14 @@ struct PhysicsWorld::Impl {
         body.updateInertiaTensor();
         int group = p.kinematic ? kGroupKinematic : kGroupDynamic, mask = p.kinematic ? kMaskKinematic : kMaskDynamic;
         if (!solid) group = mask = 0; // only its riders touch anything
-        world.addRigidBody(&body, group, mask);
+        // A vehicle's chassis stays with the ground its wheels cast at.
+        b.ghost = !solid && !b.rb->getComponent<VehicleBody>();
+        if (b.ghost) {
+            ghosts.addRigidBody(&body, group, mask);
+            ++ghostCount;
+        } else {
+            world.addRigidBody(&body, group, mask);
+        }
         // Gravity after adding: the world hands its own to every body it takes in.
         if (p.useGravity && !p.kinematic) {
             body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -816,6 +874,8 @@ struct PhysicsWorld::Impl {
         VehicleBody& vb = *v.vb;
         Rigidbody* rb = vb.getComponent<Rigidbody>();
         BodySlot* chassis = rb && rb->physics_ == &self ? rb->slot_ : nullptr;
+        // A body that came without a vehicle and touches nothing moved in with the ghosts.
+        if (chassis && chassis->ghost) rebuildBody(*chassis);
         if (chassis && (!chassis->body || !chassis->inWorld || chassis->params.kinematic)) chassis = nullptr;
         if (!chassis) {
             if (v.vehicle) destroyVehicle(v);
@@ -1372,6 +1432,7 @@ void PhysicsWorld::fixedStep(World& world, float dt) {
     m.sync(true);
     for (auto& v : m.vehicles) m.driveVehicle(*v);
     m.world.stepSimulation(dt, 0, dt);
+    if (m.ghostCount > 0) m.ghosts.stepSimulation(dt, 0, dt);
     ++m.steps;
     m.pull();
     m.collectEvents();
@@ -1389,6 +1450,7 @@ void PhysicsWorld::setGravity(const Vec3& g) {
     Impl& m = *impl_;
     m.gravity = g;
     m.world.setGravity(toBt(g));
+    m.ghosts.setGravity(toBt(g));
     // The world only tells awake bodies; sleeping ones must learn it too, and wake to it.
     for (auto& b : m.bodies)
         if (b->body && b->params.useGravity && !b->params.kinematic) {

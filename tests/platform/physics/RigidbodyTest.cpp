@@ -56,6 +56,36 @@ TEST_F(RigidbodyTest, ForcesMoveABodyAsNewtonSays) {
     }
 }
 
+// A body whose only collider is a trigger (a projectile) touches nothing itself, so it moves apart
+// from the solid world; it must still move exactly as a solid body in free flight does, and land
+// like one once it gets a solid collider.
+TEST_F(RigidbodyTest, ABodyWithOnlyATriggerFliesAsASolidOneAndLandsOnceSolid) {
+    floor();
+    auto launch = [&](const char* name, float x, bool trigger) -> GameObject& {
+        GameObject& o = object(name, Vec3(x, 10, 0));
+        sphere(o, 0.5f, trigger);
+        body(o, 2);
+        auto* p = o.addComponent<Pusher>();
+        p->push = Vec3(3, 4, 1);
+        p->mode = ForceMode::Impulse;
+        p->once = true;
+        return o;
+    };
+    GameObject& solid = launch("solid", 0, false);
+    GameObject& shot = launch("shot", 20, true);
+    steps(25);
+    const Vec3 offset = shot.transform().position() - solid.transform().position();
+    EXPECT_NEAR(glm::distance(offset, Vec3(20, 0, 0)), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(shot.getComponent<Rigidbody>()->velocity(), solid.getComponent<Rigidbody>()->velocity()),
+                0, 1e-4f);
+    EXPECT_GT(shot.transform().position().y, 5) << "still in the air";
+
+    sphere(shot, 0.5f, false);
+    steps(200);
+    EXPECT_NEAR(shot.transform().position().y, 0.5f, 0.05f) << "rests on the floor";
+    EXPECT_NEAR(solid.transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, TorqueTurnsABodyOnlyAboutFreeAxes) {
     GameObject& o = object("top", Vec3(0));
     box(o);
