@@ -4,6 +4,7 @@
 #include "frontend/excavatorselectionscript.h"
 #include "combat/PLayerFireController.h"
 #include "combat/PlayerDeath.h"
+#include "combat/PlayerHealthSystem.h"
 #include "mission/JoystickEvent.h"
 #include "mission/LevelManager.h"
 #include "mission/MissionScene.h"
@@ -415,6 +416,9 @@ void CustomContoller::Home() {
 }
 
 void CustomContoller::DisableVehControls(bool a) {
+    // Once the player is dead the lose dialog is on its way: closing the information panel or
+    // the pause dialog brings nothing back, for there is no body left for the controls to drive.
+    if (a && playerDead()) return;
     // Every dialog stops the countdown; closing the pause dialog or the information panel lets
     // it go on, as long as the level has one, play has started and no outcome is under way.
     isSceneStarted = a && countdownMayGoOn();
@@ -425,6 +429,11 @@ void CustomContoller::DisableVehControls(bool a) {
     if (transforerd && !transforerdIntoFlyingCar && excavatorselectionscript::robot != 6) setActive(carCanvas, a);
     setActive(healtbar, a);
     setMinimapImages(a);
+}
+
+bool CustomContoller::playerDead() const {
+    const auto* health = gameManager ? gameManager->getComponent<PlayerHealthSystem>() : nullptr;
+    return health && health->Life <= 0;
 }
 
 bool CustomContoller::countdownMayGoOn() const {

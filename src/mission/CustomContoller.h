@@ -144,6 +144,7 @@ private:
     void setUpLevel();
     void setMinimapImages(bool on);
     bool countdownMayGoOn() const;
+    bool playerDead() const;
     Sequence LevelVideo();
     void settleShooter(GameObject& shooter);
     GameObject& panelChild(int index) const;

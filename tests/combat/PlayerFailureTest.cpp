@@ -75,5 +75,44 @@ TEST(PlayerFailureTest, OneFailureWithTheStatementForTheLevel) {
     }
 }
 
+// Between the death and the lose dialog the robot is gone: closing the information panel, or
+// the pause dialog, must not bring back the controls, whose stick would drive a destroyed body.
+TEST(PlayerFailureTest, ControlsStayAwayOnceThePlayerIsDead) {
+    struct Case {
+        const char* name;
+        void (*close)(CustomContoller&);
+    };
+    const Case cases[] = {
+        {"information panel", [](CustomContoller& c) { c.Cross(); }},
+        {"pause dialog", [](CustomContoller& c) { c.PauseGame(), c.ResumeGame(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto m = std::make_unique<MissionFixture>();
+        m->level.NumOfEnemies = 5;
+        m->open(6);
+        m->frame();
+        m->controller->Play();
+        m->frame();
+        m->controller->Info();
+        m->frame();
+        auto* death = m->controller->player->getComponent<PlayerDeath>();
+        death->dieEffect = Template{&m->world.createTemplateObject("Wreck")};
+        death->blood = Template{&m->world.createTemplateObject("Splash")};
+        m->gameManager->getComponent<PlayerHealthSystem>()->Life = 0;
+        m->frame();
+        ASSERT_FALSE(m->controller->player);
+
+        c.close(*m->controller);
+        EXPECT_FALSE(m->controller->controlls->activeSelf());
+        EXPECT_FALSE(m->controller->healtbar->activeSelf());
+        m->frames(30);
+        EXPECT_TRUE(m->controller->loseDialog->activeSelf());
+        EXPECT_FALSE(m->controller->controlls->activeSelf());
+        for (const LogLine& l : log.lines()) EXPECT_NE(l.level, LogLevel::Error) << "logged: " << l.text;
+    }
+}
+
 } // namespace
 } // namespace zk
