@@ -25,22 +25,27 @@ void startFromCommandLine(Engine& engine, const Options& o) {
     scenes.onSceneLoaded([done, level = o.level, &scenes](World& world, const std::string&) {
         if (*done) return;
         *done = true;
-        auto* select = world.findObjectOfType<SelectionScene>();
-        if (!select) {
-            Log::error("the level select has no SelectionScene; --level {} cannot start", level);
-            return;
-        }
-        if (level <= 15) {
-            select->invoke("OpenLevel", level);
-            return;
-        }
-        if (static_cast<std::size_t>(level) > select->levels.size()) {
-            Log::error("there is no record for level {} (the level select has {})", level, select->levels.size());
-            return;
-        }
-        LevelManager::choose(select->levels[static_cast<std::size_t>(level - 1)], level);
-        scenes.loadScene("Gameplay");
+        openLevel(world, scenes, level);
     });
+}
+
+bool openLevel(World& world, SceneManager& scenes, int level) {
+    auto* select = world.findObjectOfType<SelectionScene>();
+    if (!select) {
+        Log::error("the level select has no SelectionScene; level {} cannot start", level);
+        return false;
+    }
+    if (level <= 15) {
+        select->invoke("OpenLevel", level);
+        return true;
+    }
+    if (static_cast<std::size_t>(level) > select->levels.size()) {
+        Log::error("there is no record for level {} (the level select has {})", level, select->levels.size());
+        return false;
+    }
+    LevelManager::choose(select->levels[static_cast<std::size_t>(level - 1)], level);
+    scenes.loadScene("Gameplay");
+    return true;
 }
 
 } // namespace zk
