@@ -45,7 +45,8 @@ int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks, const 
     long long frames = o.frames.value_or(-1);
     // A headless run always ends; a replay where its recording did.
     const long long recorded = player ? player->script().lastTimedFrame() : 0;
-    if (!o.frames && !o.seconds) frames = recorded > 0 ? recorded : 600;
+    // The monkey ends its run when its events are done.
+    if (!o.frames && !o.seconds) frames = recorded > 0 ? recorded : (o.monkey ? -1 : 600);
     long long n = 0;
     for (;; ++n) {
         if (frames >= 0 && n >= frames) break;
@@ -183,6 +184,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         if (o.autoplay) {
             if (hooks.autoplay) hooks.autoplay(engine, o);
             else Log::warn("--autoplay: this program has no autopilot");
+        }
+        if (o.monkey) {
+            if (hooks.monkey) hooks.monkey(engine, o);
+            else Log::warn("--monkey: this program has no random player");
         }
         if (!o.headless && hooks.runWindowed)
             rc = hooks.runWindowed(engine, o);

@@ -20,6 +20,8 @@ struct GameHooks {
     // --autoplay: the game's bot, set going after `start`. It plays through Input from the
     // engine's frame hooks, so it works in both front ends and is recorded like a player.
     std::function<void(Engine&, const Options&)> autoplay;
+    // --monkey: the game's random player, set going like the autopilot; it ends the run itself.
+    std::function<void(Engine&, const Options&)> monkey;
     // The game's part of the headless summary (outcome, counters).
     std::function<void(Engine&, Summary&)> summary;
     // The windowed player; without it every run is headless.

@@ -62,6 +62,11 @@ Options::Result Options::parse(const std::vector<std::string>& args) {
                 return fail("--dt needs a frame time in seconds between 0 and 1, got '" + v + "'");
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed)) return fail("--seed needs a whole number, got '" + v + "'");
+        } else if (a == "--monkey" || a == "--monkey-from") {
+            long long n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 0) return fail(a + " needs a count of input events, got '" + v + "'");
+            if (a == "--monkey") o.monkey = n;
+            else o.monkeyFrom = n;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return fail("--input needs a file");
         } else if (a == "--record") {
@@ -85,6 +90,9 @@ Options::Result Options::parse(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "'");
         }
     }
+    if (o.monkey && (o.autoplay || !o.inputFile.empty()))
+        return fail("--monkey plays by itself: not with --autoplay or --input");
+    if (o.monkeyFrom != 0 && !o.monkey) return fail("--monkey-from goes with --monkey");
     if ((o.level != 0) != (o.robot != 0)) return fail("--level and --robot go together");
     if (o.level != 0 && (o.level < 1 || o.robot < 1 || o.robot > 6))
         return fail("--level is 1 or more and --robot is 1 to 6");
@@ -104,6 +112,9 @@ std::string Options::usage() {
   --input FILE           play a scripted input file (JSON lines)
   --record FILE          write what the player did as a script
   --autoplay             let the autopilot play
+  --monkey N             random input: N events, seeded by --seed; checks the way back to the
+                         main menu after every burst and ends the run
+  --monkey-from K        number the monkey's first event K (go on after a run that quit)
   --screenshot FILE      write a PNG of the last frame
   --data-dir DIR         where saved progress lives (default $XDG_DATA_HOME/zarnovik)
   --platform P           desktop or android (android: back key and exit dialog)

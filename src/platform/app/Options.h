@@ -21,6 +21,10 @@ struct Options {
     std::string inputFile;
     std::string recordFile;
     bool autoplay = false;
+    // --monkey N: the game's random player makes N input events; --monkey-from K numbers the
+    // first one K (a run that goes on where an earlier one quit).
+    std::optional<long long> monkey;
+    long long monkeyFrom = 0;
     std::string screenshot;
     std::string dataDir;     // saved preferences
     std::string platform = "desktop";

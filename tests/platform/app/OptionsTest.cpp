@@ -27,6 +27,10 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--level", "3", "--robot", "7"}, "--robot is 1 to 6"},
         {{"--seed", "1.5"}, "--seed needs a whole number"},
         {{"--scene", "--headless"}, "--scene needs a scene name"},
+        {{"--monkey", "-1"}, "--monkey needs a count of input events, got '-1'"},
+        {{"--monkey", "10", "--autoplay"}, "--monkey plays by itself"},
+        {{"--monkey", "10", "--input", "s.jsonl"}, "--monkey plays by itself"},
+        {{"--monkey-from", "5"}, "--monkey-from goes with --monkey"},
     };
     for (const Case& c : cases) {
         const auto r = Options::parse(c.args);
@@ -38,7 +42,7 @@ TEST(Options, BadCommandLinesNameTheProblem) {
 TEST(Options, GoodCommandLine) {
     const auto r = Options::parse({"--headless", "--frames", "120", "--dt", "0.05", "--seed", "7", "--size",
                                    "1920x1080", "--platform", "android", "--level", "5", "--robot", "3",
-                                   "--check-data", "--data-dir", "/tmp/x"});
+                                   "--check-data", "--data-dir", "/tmp/x", "--monkey", "300", "--monkey-from", "1200"});
     ASSERT_TRUE(r.ok()) << r.error;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -51,6 +55,8 @@ TEST(Options, GoodCommandLine) {
     EXPECT_TRUE(o.checkData);
     EXPECT_EQ(o.checkDataDir, "") << "--check-data takes no option as its directory";
     EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.monkey, 300);
+    EXPECT_EQ(o.monkeyFrom, 1200);
 }
 
 namespace {

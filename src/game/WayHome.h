@@ -1,0 +1,40 @@
+#pragma once
+// The ways a player goes back to the main menu, tried from wherever the game is: the advert's
+// close button, then a button that goes home (the dialogs' and the level select's), the back
+// key on Android, then whatever leads to one of those (the pause button, the panels' skip,
+// close and play buttons), and out of the garage its select with the free robot. Only what a
+// finger or the back key could do now: a control counts while it is active, interactable, on
+// screen and on top at its middle (PilotControls).
+//
+// Lifetime: one per way home; step() once a frame, after the frame, until the main menu is up.
+#include "game/PilotControls.h"
+
+#include <string>
+
+namespace zk {
+
+class Engine;
+
+class WayHome {
+public:
+    explicit WayHome(Engine& engine);
+
+    // Does the next thing on the way (or waits for the game); what it did, empty when nothing.
+    std::string step();
+    // The main menu is loaded and nothing is loading.
+    bool arrived() const;
+    // The steps taken, for a dead end's report: "Skip, PauseGame, Home", repeats counted.
+    std::string taken() const;
+
+private:
+    std::string pressFirst(std::initializer_list<const char*> ops);
+
+    Engine& engine_;
+    PilotControls controls_;
+    bool backDown_ = false;
+    std::string taken_;
+    std::string last_; // the last step, and how many times in a row
+    int repeats_ = 0;
+};
+
+} // namespace zk
