@@ -11,12 +11,21 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace zk {
 
 class Behaviour;
 class World;
+
+// The component as a T, or nullptr. A final type is matched by its exact type, which costs far
+// less than a cast through the hierarchy: behaviours look components up every frame.
+template <class T> T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
 
 class GameObject final : public Object {
 public:
@@ -49,14 +58,14 @@ public:
     Component* addComponent(const TypeInfo& type);
     template <class T> T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     Component* getComponent(const TypeInfo& type) const;
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects are skipped unless asked.
@@ -107,7 +116,7 @@ template <class T> T* GameObject::getComponentInChildren(bool includeInactive) c
 template <class T> void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && !template_) return;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     for (Transform* c : transform_->children()) c->gameObject().getComponentsInChildren<T>(out, includeInactive);
 }
 
