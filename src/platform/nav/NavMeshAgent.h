@@ -93,6 +93,8 @@ private:
     Vec3 placedPosition_{0, 0, 0};    // and the position it had then
     Vec3 destination_{0, 0, 0};
     bool hasDestination_ = false;
+    bool movePending_ = false;   // destination_ (on polygon moveRef_) is yet to reach the crowd
+    std::uint64_t moveRef_ = 0;
     bool arrived_ = false;
     bool stopped_ = false;
     float speedLimit_ = -1;   // the speed last handed to the crowd

@@ -179,7 +179,7 @@ void NavSystem::join(NavMeshAgent& a) {
     if (a.system_ == this) return;
     a.system_ = this;
     a.member_ = static_cast<int>(members_.size());
-    a.hasDestination_ = a.arrived_ = false;
+    a.hasDestination_ = a.arrived_ = a.movePending_ = false;
     members_.push_back(&a);
     if (crowd_) addToCrowd(a, a.transform().position());
 }
@@ -227,6 +227,7 @@ void NavSystem::addToCrowd(NavMeshAgent& a, const Vec3& position) {
 void NavSystem::removeFromCrowd(NavMeshAgent& a) {
     if (crowd_ && a.crowdIndex_ >= 0) crowd_->crowd->removeAgent(a.crowdIndex_);
     a.crowdIndex_ = -1;
+    a.movePending_ = false;
 }
 
 void NavSystem::pushParams(NavMeshAgent& a) {
@@ -267,19 +268,37 @@ bool NavSystem::requestDestination(NavMeshAgent& a, const Vec3& target) {
     const Vec3 change = goal - a.destination_;
     if (a.hasDestination_ && glm::dot(change, change) <= kSameDestinationSquared) {
         const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
-        if (!a.arrived_ && (ag.targetState == DT_CROWDAGENT_TARGET_VALID || pending(ag))) return true;
+        if (!a.arrived_ && (a.movePending_ || ag.targetState == DT_CROWDAGENT_TARGET_VALID || pending(ag))) return true;
         if (a.arrived_ && withinStoppingDistance(a, ref, goal)) return true;
     }
     // A walk there would end where it began; asked for every frame, it would step the agent a
     // frame closer each time, all the way onto the goal.
     const bool there = withinStoppingDistance(a, ref, goal);
-    if (!there && !crowd_->crowd->requestMoveTarget(a.crowdIndex_, ref, nearest)) return false;
+    // The crowd hears of it when it steps: behaviours may change their mind within a frame (a
+    // patrol, then a rival, then the castle), and only the last word is planned for.
+    a.movePending_ = !there;
+    a.moveRef_ = ref;
     a.destination_ = goal;
     a.hasDestination_ = true;
     a.remainingFrame_ = ~std::uint64_t(0);
     a.arrived_ = false;
     if (there) arrive(a);
     return true;
+}
+
+void NavSystem::commitMove(NavMeshAgent& a) {
+    a.movePending_ = false;
+    if (a.crowdIndex_ < 0) return;
+    dtCrowd& crowd = *crowd_->crowd;
+    const dtCrowdAgent& ag = *crowd.getAgent(a.crowdIndex_);
+    // The goal the crowd is already walking to (asked for again after a change of mind this
+    // frame) keeps its path, as the same destination asked for again always does.
+    const bool heading = ag.targetState == DT_CROWDAGENT_TARGET_VALID || pending(ag);
+    if (heading && ag.targetRef == static_cast<dtPolyRef>(a.moveRef_)) {
+        const Vec3 d = vec(ag.targetPos) - a.destination_;
+        if (glm::dot(d, d) <= kSameDestinationSquared) return;
+    }
+    crowd.requestMoveTarget(a.crowdIndex_, static_cast<dtPolyRef>(a.moveRef_), fp(a.destination_));
 }
 
 bool NavSystem::withinStoppingDistance(const NavMeshAgent& a, std::uint64_t goalRef, const Vec3& goal) const {
@@ -301,6 +320,7 @@ bool NavSystem::withinStoppingDistance(const NavMeshAgent& a, std::uint64_t goal
 
 void NavSystem::arrive(NavMeshAgent& a) {
     // There: stop asking to move; the crowd brakes at the agent's acceleration.
+    a.movePending_ = false;
     crowd_->crowd->resetMoveTarget(a.crowdIndex_);
     a.arrived_ = true;
     a.speedLimit_ = a.speed_;
@@ -309,6 +329,7 @@ void NavSystem::arrive(NavMeshAgent& a) {
 
 void NavSystem::resetPath(NavMeshAgent& a) {
     a.hasDestination_ = a.arrived_ = false;
+    a.movePending_ = false;
     if (crowd_ && a.crowdIndex_ >= 0) crowd_->crowd->resetMoveTarget(a.crowdIndex_);
 }
 
@@ -323,7 +344,7 @@ bool NavSystem::warp(NavMeshAgent& a, const Vec3& position) {
 
 bool NavSystem::pathPending(const NavMeshAgent& a) const {
     if (!crowd_ || a.crowdIndex_ < 0 || !a.hasDestination_) return false;
-    return pending(*crowd_->crowd->getAgent(a.crowdIndex_));
+    return a.movePending_ || pending(*crowd_->crowd->getAgent(a.crowdIndex_));
 }
 
 bool NavSystem::isOnNavMesh(const NavMeshAgent& a) const {
@@ -345,7 +366,7 @@ float NavSystem::remainingDistance(const NavMeshAgent& a) const {
         const float d = glm::length(a.destination_ - vec(ag.npos));
         return d <= kArriveEpsilon ? 0 : d;
     }
-    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return NavMeshAgent::kUnknownDistance;
+    if (a.movePending_ || ag.targetState != DT_CROWDAGENT_TARGET_VALID) return NavMeshAgent::kUnknownDistance;
     if (a.remainingFrame_ == frame_) return a.remainingCache_;
     bool reachesEnd = false;
     float d = cornerDistance(ag, reachesEnd);
@@ -389,6 +410,8 @@ void NavSystem::animate(World& world, float dt) {
         markPlaced(*a);
         if (resume) requestDestination(*a, a->destination_);
     }
+    for (NavMeshAgent* a : members_)
+        if (a->movePending_) commitMove(*a);
     crowd.update(dt, nullptr);
     for (NavMeshAgent* a : members_)
         if (a->crowdIndex_ >= 0) writeBack(*a, dt);
@@ -449,7 +472,7 @@ void NavSystem::onSceneCleared(World& world) {
     for (NavMeshAgent* a : members_) {
         a->system_ = nullptr;
         a->member_ = a->crowdIndex_ = -1;
-        a->hasDestination_ = a->arrived_ = false;
+        a->hasDestination_ = a->arrived_ = a->movePending_ = false;
     }
     members_.clear();
     if (crowd_) rebuildCrowd(capacity_);

@@ -81,6 +81,8 @@ private:
     // straight line along the mesh.
     bool withinStoppingDistance(const NavMeshAgent& a, std::uint64_t goalRef, const Vec3& goal) const;
     void arrive(NavMeshAgent& a);
+    // Hands the agent's destination to the crowd, unless the crowd already heads there.
+    void commitMove(NavMeshAgent& a);
 
     NavSettings settings_;
     std::function<void(World&, NavGeometry&)> collector_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace zk {
 namespace {
@@ -217,6 +218,41 @@ TEST_F(NavMeshAgentTest, DestinationGivenEachFrameStopsAtTheStoppingDistance) {
         world.step(kDt);
     }
     EXPECT_GT(a.transform().position().x, 0.5f) << "went round to the goal's side";
+}
+
+// Behaviours may steer one agent several times in a frame (a patrol, then a rival, then the
+// castle): the last word is what the agent walks to, and a path dropped or an agent warped after
+// its destination was given stays that way.
+TEST_F(NavMeshAgentTest, TheLastWordInAFrameIsTheDestination) {
+    const Vec3 a(-10, 0, -15), b(10, 0, -15), c(-10, 0, 15);
+    struct Case {
+        const char* what;
+        std::function<void(NavMeshAgent&)> eachFrame;
+        Vec3 end;
+        bool pending; // right after the first frame's words
+    };
+    const Case cases[] = {
+        {"one goal, then another", [&](NavMeshAgent& n) { n.setDestination(a), n.setDestination(b); }, b, true},
+        {"back to the one under way",
+         [&](NavMeshAgent& n) { n.setDestination(b), n.setDestination(c), n.setDestination(b); }, b, true},
+        {"then the path dropped", [&](NavMeshAgent& n) { n.setDestination(b), n.resetPath(); }, Vec3(-10, 0, 0), false},
+        {"then warped", [&](NavMeshAgent& n) { n.setDestination(b), n.warp(a); }, a, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        world.clear();
+        NavMeshAgent& n = agentAt(Vec3(-10, 0, 0));
+        k.eachFrame(n);
+        EXPECT_EQ(n.pathPending(), k.pending);
+        if (k.pending) {
+            EXPECT_EQ(n.remainingDistance(), NavMeshAgent::kUnknownDistance) << "not planned before the step";
+        }
+        for (int i = 0; i < 60 * 12; ++i) {
+            world.step(kDt);
+            k.eachFrame(n);
+        }
+        EXPECT_LT(flatLength(n.transform().position() - k.end), 0.3f);
+    }
 }
 
 TEST_F(NavMeshAgentTest, CrowdGrowsPastItsCapacity) {
