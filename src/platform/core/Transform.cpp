@@ -35,31 +35,21 @@ void Transform::setLocalScale(const Vec3& s) {
     markDirty();
 }
 
-const Mat4& Transform::localToWorld() const {
-    if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
-        if (parent_) {
-            world_ = parent_->localToWorld() * local;
-            worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
-        } else {
-            world_ = local;
-            worldRotation_ = localRotation_;
-        }
-        dirty_ = false;
+void Transform::clean() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorld() * local;
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
     }
-    return world_;
+    dirty_ = false;
 }
-
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
 
 void Transform::setPosition(const Vec3& p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
-}
-
-Quat Transform::rotation() const {
-    localToWorld();
-    return worldRotation_;
 }
 
 void Transform::setRotation(const Quat& q) {

@@ -23,9 +23,12 @@ class Transform final : public Component {
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s);
 
-    Vec3 position() const;
+    Vec3 position() const { return Vec3(localToWorld()[3]); }
     void setPosition(const Vec3& p);
-    Quat rotation() const;
+    Quat rotation() const {
+        localToWorld();
+        return worldRotation_;
+    }
     void setRotation(const Quat& q);
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
@@ -36,7 +39,10 @@ class Transform final : public Component {
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
-    const Mat4& localToWorld() const;
+    const Mat4& localToWorld() const {
+        if (dirty_) clean();
+        return world_;
+    }
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
     Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
@@ -68,6 +74,7 @@ private:
     friend class GameObject;
     friend class World;
     void markDirty();
+    void clean() const; // works out the world values
 
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
