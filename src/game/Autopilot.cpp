@@ -21,6 +21,8 @@
 #include "platform/physics/VehicleBody.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,6 +74,18 @@ constexpr float kGunFar = 6.5f;
 float yawOf(const Vec3& v) { return std::atan2(v.x, v.z) * kRad2Deg; }
 
 bool isOpen(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+// The house advert is a canvas of its own: the few live canvases are looked through each frame,
+// not the scene's thousands of objects.
+bool advertUp(const World& world) {
+    const UiSystem* ui = world.system<UiSystem>();
+    if (!ui) return world.find(kAdvert) != nullptr;
+    for (const Canvas* c : ui->canvases()) {
+        const GameObject& o = c->gameObject();
+        if (o.name() == kAdvert && o.activeInHierarchy() && !o.isDestroyQueued()) return true;
+    }
+    return false;
+}
 
 float headingError(const Transform& body, const Vec3& point) {
     const Vec3 to = point - body.position();
@@ -134,7 +148,7 @@ void Autopilot::afterFrame() {
     if (engine_.scenes().isLoading()) return;
     World& world = engine_.world();
     // An advert over the game is closed first, as a player would.
-    if (world.find(kAdvert)) {
+    if (advertUp(world)) {
         controls_.pressObject(kAdvertClose);
         return;
     }
