@@ -54,6 +54,7 @@ int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks, const 
         const InputScript::FrameTime t =
             player ? player->frameTime(Time::frameCount() + 1, o.dt) : InputScript::FrameTime{o.dt, o.dt};
         engine.frame(t.dt, t.real);
+        engine.frameShown();
         if (Application::isQuitRequested()) break;
     }
     Summary s;

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/kits/KitTypes.h"
 #include "platform/nav/NavSystem.h"
@@ -22,8 +23,13 @@
 #include "platform/scene/SceneManager.h"
 
 #include <charconv>
+#include <chrono>
 
 namespace zk {
+namespace {
+// Taken while the program's statics are set up, before main() runs.
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+} // namespace
 
 void registerPlatformTypes() {
     TypeRegistry::add(Transform::staticType());
@@ -103,6 +109,7 @@ Engine::~Engine() {
 }
 
 void Engine::frame(double dt, double realDt) {
+    if (!shown_) frameScene_ = scenes_->activeSceneName();
     for (auto& h : hooks_)
         if (h.before) h.before(dt, realDt);
     Input::beginFrame();
@@ -110,6 +117,13 @@ void Engine::frame(double dt, double realDt) {
     world_.endFrame();
     for (auto& h : hooks_)
         if (h.after) h.after();
+}
+
+void Engine::frameShown() {
+    if (shown_ || frameScene_.empty()) return;
+    shown_ = true;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - programStart).count();
+    Log::info("first frame shown: scene \"{}\", {:.1f} ms after the program started", frameScene_, ms);
 }
 
 } // namespace zk

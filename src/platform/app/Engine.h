@@ -36,12 +36,19 @@ public:
         std::function<void()> after;
     };
     void addFrameHooks(FrameHooks hooks) { hooks_.push_back(std::move(hooks)); }
+    // The front end has shown the frame just run (the window: swapped it in; headless: run it).
+    // The first time that frame ran a loaded scene (its behaviours started and updated: the
+    // frame after the load), logs the scene and how long after the program started:
+    //   [info] first frame shown: scene "MainMenu", 84.2 ms after the program started
+    void frameShown();
 
 private:
     World world_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     SceneManager* scenes_ = nullptr;
     std::vector<FrameHooks> hooks_;
+    bool shown_ = false;
+    std::string frameScene_; // the scene loaded when the frame began, until one is shown
 };
 
 // Lists every engine component type with the type registry, once.

@@ -58,6 +58,7 @@ int runDesktop(Engine& engine, const Options& o) {
         const bool lastFrame = (o.frames && frames >= *o.frames) || (o.seconds && Time::unscaledTime() >= *o.seconds);
         if (lastFrame && !o.screenshot.empty()) renderer.screenshot(o.screenshot, w, h);
         window.swap();
+        engine.frameShown();
         if (lastFrame) break;
     }
     engine.world().clear(); // the scene's components go while the GL context still exists
