@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
+#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,6 +13,11 @@ namespace zk {
 
 void printFigure(const std::string& name, double value, const std::string& unit, int decimals) {
     std::printf("%s: %.*f %s\n", name.c_str(), decimals, value, unit.c_str());
+    std::fflush(stdout);
+}
+
+void printText(const std::string& name, const std::string& text) {
+    std::printf("%s: %s\n", name.c_str(), text.c_str());
     std::fflush(stdout);
 }
 
@@ -37,6 +44,17 @@ double residentMiB() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double heapInUseMiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 } // namespace zk

@@ -1,6 +1,11 @@
-// Headless scenarios of the whole game, each in a process of its own so that memory and class
-// statics start fresh: `zk_scenarios` runs them all, `zk_scenarios NAME [ARG]` one of them.
+// Scenarios of the whole game, each in a process of its own so that memory and class statics
+// start fresh: `zk_scenarios` runs them all, `zk_scenarios NAME [ARG]` one of them:
+//   battle GUNNERS       frame times of a battle at that scale
+//   startup RUNS         the executable's start to the menu's first frame (in a window too
+//                        when there is a display)
+// All run headless in this process except where they start the executable.
 #include "BattleScenario.h"
+#include "StartupScenario.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +25,8 @@ struct Scenario {
 
 int runOne(const std::string& name, const std::string& arg) {
     if (name == "battle") return zk::runBattle(std::atoi(arg.c_str()));
-    std::fprintf(stderr, "zk_scenarios: no scenario '%s'\n", name.c_str());
+    if (name == "startup") return zk::runStartup(std::atoi(arg.c_str()));
+    std::fprintf(stderr, "zk_scenarios: no scenario '%s %s'\n", name.c_str(), arg.c_str());
     return 2;
 }
 
@@ -43,7 +49,10 @@ int spawnSelf(const Scenario& s) {
 
 int main(int argc, char** argv) {
     if (argc >= 2) return runOne(argv[1], argc >= 3 ? argv[2] : "");
-    const std::vector<Scenario> all{{"battle", "10"}, {"battle", "100"}, {"battle", "1000"}, {"battle", "2000"}};
+    const std::vector<Scenario> all{
+        {"battle", "10"},  {"battle", "100"},       {"battle", "1000"}, {"battle", "2000"},
+        {"startup", "10"},
+    };
     int failed = 0;
     for (const Scenario& s : all)
         if (spawnSelf(s) != 0) {
