@@ -3,8 +3,10 @@
 //   battle GUNNERS       frame times of a battle at that scale
 //   startup RUNS         the executable's start to the menu's first frame (in a window too
 //                        when there is a display)
+//   sceneload cached|uncached   menu to level select, level select to the mission
 // All run headless in this process except where they start the executable.
 #include "BattleScenario.h"
+#include "SceneLoadScenario.h"
 #include "StartupScenario.h"
 
 #include <cstdio>
@@ -26,6 +28,7 @@ struct Scenario {
 int runOne(const std::string& name, const std::string& arg) {
     if (name == "battle") return zk::runBattle(std::atoi(arg.c_str()));
     if (name == "startup") return zk::runStartup(std::atoi(arg.c_str()));
+    if (name == "sceneload" && (arg == "cached" || arg == "uncached")) return zk::runSceneLoad(arg == "cached");
     std::fprintf(stderr, "zk_scenarios: no scenario '%s %s'\n", name.c_str(), arg.c_str());
     return 2;
 }
@@ -51,7 +54,7 @@ int main(int argc, char** argv) {
     if (argc >= 2) return runOne(argv[1], argc >= 3 ? argv[2] : "");
     const std::vector<Scenario> all{
         {"battle", "10"},  {"battle", "100"},       {"battle", "1000"}, {"battle", "2000"},
-        {"startup", "10"},
+        {"startup", "10"}, {"sceneload", "cached"}, {"sceneload", "uncached"},
     };
     int failed = 0;
     for (const Scenario& s : all)

@@ -1,0 +1,12 @@
+#pragma once
+// Scene loads as a player meets them, in one process from the main menu: the menu's play
+// button to the level select, then the level select's level button through the loading screen
+// to the mission's first frame, frames run back to back (a frame's wall time is its work). With
+// the navigation mesh cached (`cached`: the executable has played into the mission on the same
+// data directory first) or not (a new data directory). Prints each load's wall time, its frames
+// and its longest frame.
+namespace zk {
+
+int runSceneLoad(bool cached);
+
+} // namespace zk
