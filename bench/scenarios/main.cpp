@@ -1,12 +1,14 @@
 // Scenarios of the whole game, each in a process of its own so that memory and class statics
 // start fresh: `zk_scenarios` runs them all, `zk_scenarios NAME [ARG]` one of them:
 //   battle GUNNERS       frame times of a battle at that scale
+//   simulation LEVEL     simulated seconds per wall second of an autopilot mission
 //   startup RUNS         the executable's start to the menu's first frame (in a window too
 //                        when there is a display)
 //   sceneload cached|uncached   menu to level select, level select to the mission
 // All run headless in this process except where they start the executable.
 #include "BattleScenario.h"
 #include "SceneLoadScenario.h"
+#include "SimulationSpeedScenario.h"
 #include "StartupScenario.h"
 
 #include <cstdio>
@@ -27,6 +29,7 @@ struct Scenario {
 
 int runOne(const std::string& name, const std::string& arg) {
     if (name == "battle") return zk::runBattle(std::atoi(arg.c_str()));
+    if (name == "simulation") return zk::runSimulationSpeed(std::atoi(arg.c_str()));
     if (name == "startup") return zk::runStartup(std::atoi(arg.c_str()));
     if (name == "sceneload" && (arg == "cached" || arg == "uncached")) return zk::runSceneLoad(arg == "cached");
     std::fprintf(stderr, "zk_scenarios: no scenario '%s %s'\n", name.c_str(), arg.c_str());
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
     const std::vector<Scenario> all{
         {"battle", "10"},  {"battle", "100"},       {"battle", "1000"}, {"battle", "2000"},
         {"startup", "10"}, {"sceneload", "cached"}, {"sceneload", "uncached"},
+        {"simulation", "5"},
     };
     int failed = 0;
     for (const Scenario& s : all)
