@@ -5,8 +5,10 @@
 //   startup RUNS         the executable's start to the menu's first frame (in a window too
 //                        when there is a display)
 //   sceneload cached|uncached   menu to level select, level select to the mission
+//   memory LEVEL         peak and growth of memory over missions replayed
 // All run headless in this process except where they start the executable.
 #include "BattleScenario.h"
+#include "MemoryScenario.h"
 #include "SceneLoadScenario.h"
 #include "SimulationSpeedScenario.h"
 #include "StartupScenario.h"
@@ -32,6 +34,7 @@ int runOne(const std::string& name, const std::string& arg) {
     if (name == "simulation") return zk::runSimulationSpeed(std::atoi(arg.c_str()));
     if (name == "startup") return zk::runStartup(std::atoi(arg.c_str()));
     if (name == "sceneload" && (arg == "cached" || arg == "uncached")) return zk::runSceneLoad(arg == "cached");
+    if (name == "memory") return zk::runMemory(std::atoi(arg.c_str()));
     std::fprintf(stderr, "zk_scenarios: no scenario '%s %s'\n", name.c_str(), arg.c_str());
     return 2;
 }
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
     const std::vector<Scenario> all{
         {"battle", "10"},  {"battle", "100"},       {"battle", "1000"}, {"battle", "2000"},
         {"startup", "10"}, {"sceneload", "cached"}, {"sceneload", "uncached"},
-        {"simulation", "5"},
+        {"simulation", "5"}, {"memory", "20"},
     };
     int failed = 0;
     for (const Scenario& s : all)

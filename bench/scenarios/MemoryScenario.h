@@ -1,0 +1,12 @@
+#pragma once
+// Memory over a long session of one mission: the autopilot plays level N with robot 1, and
+// whenever the mission ends, or has gone on for a minute and a half, the scenario presses its
+// Replay, as a player trying again would: two minutes of warm-up, then ten of simulated play.
+// Prints the peak resident memory of the first mission and of the whole run, and how resident
+// memory and the heap in use grew over the ten minutes, from end to end and between the first
+// and the last mission loaded in them (the same moment of a mission: just loaded).
+namespace zk {
+
+int runMemory(int level);
+
+} // namespace zk
