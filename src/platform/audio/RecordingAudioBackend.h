@@ -1,8 +1,9 @@
 #pragma once
-// The back end of headless runs and tests: it mixes nothing and keeps a list of every sound
-// asked for, with the game time and frame of the request. Voices still run their course in
-// unscaled time (and stop for the listener's pause), so isPlaying answers as it would with a
-// device.
+// The back end of headless runs and tests (and of a window without an audio device): it mixes
+// nothing and keeps a list of the sounds asked for, with the game time and frame of each
+// request. The list holds the latest kKept at least: past twice that many the oldest kKept go
+// at once, so a long run's memory stays bounded. Voices still run their course in unscaled time
+// (and stop for the listener's pause), so isPlaying answers as it would with a device.
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioMixer.h"
 
@@ -26,6 +27,8 @@ struct PlayedSound {
 
 class RecordingAudioBackend final : public AudioBackend {
 public:
+    static constexpr std::size_t kKept = 1024;
+
     VoiceId play(const PlayRequest& request) override;
     void stop(VoiceId id) override { mixer_.stop(id); }
     void stopAll() override { mixer_.stopAll(); }
@@ -34,7 +37,9 @@ public:
     void update(float unscaledDt) override;
     const char* name() const override { return "recording"; }
 
+    // Oldest first.
     const std::vector<PlayedSound>& played() const { return played_; }
+    // Among those kept.
     int count(std::string_view clip) const;
     void clear() { played_.clear(); }
 

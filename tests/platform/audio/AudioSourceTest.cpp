@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace zk {
@@ -135,6 +136,21 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndUnknownClips) {
     EXPECT_EQ(audio.recording()->count("no-such-sound"), 2);
     EXPECT_FALSE(played().back().found);
     EXPECT_EQ(log.count("no-such-sound"), 1);
+}
+
+// A long run keeps a bounded list: the latest sounds, in order, and none of the oldest.
+TEST(RecordingAudioBackendTest, KeepsTheLatestSoundsInOrderAndDropsTheOldest) {
+    RecordingAudioBackend b;
+    const std::size_t n = 5 * RecordingAudioBackend::kKept + 7;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < n; ++i) names.push_back(fmt::format("s{}", i));
+    for (const std::string& name : names) b.play({name, nullptr, "gun"});
+    const std::vector<PlayedSound>& kept = b.played();
+    ASSERT_GE(kept.size(), RecordingAudioBackend::kKept);
+    ASSERT_LE(kept.size(), 2 * RecordingAudioBackend::kKept);
+    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i].clip, names[n - kept.size() + i]);
+    EXPECT_EQ(b.count("s0"), 0);
+    EXPECT_EQ(b.count(names.back()), 1);
 }
 
 } // namespace
