@@ -10,6 +10,9 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <unordered_map>
 #include <chrono>
 #include <cmath>
 
@@ -64,6 +67,42 @@ struct NavSystem::Crowd {
     dtCrowd* crowd = dtAllocCrowd();
     mutable float straight[kMaxStraightPath * 3];
     ~Crowd() { dtFreeCrowd(crowd); }
+
+    // The mesh point nearest a target, as the crowd's query finds it. The same few targets (the
+    // player everyone besieges, the rivals, patrol points) are asked for by every agent every
+    // frame; the answers hold as long as the mesh, which this crowd lives no longer than.
+    struct Nearest {
+        dtPolyRef ref = 0;
+        float point[3] = {0, 0, 0};
+    };
+    using Key = std::array<std::uint32_t, 6>; // target and extents, bit for bit
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::uint64_t h = 1469598103934665603ull;
+            for (std::uint32_t v : k) h = (h ^ v) * 1099511628211ull;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    std::unordered_map<Key, Nearest, KeyHash> nearest;
+    static constexpr std::size_t kMaxNearest = 4096; // targets that move leave stale answers
+
+    bool findNearest(const Vec3& target, const Vec3& ext, dtPolyRef& ref, float out[3]) {
+        Key k;
+        std::memcpy(k.data(), &target.x, 3 * sizeof(float));
+        std::memcpy(k.data() + 3, &ext.x, 3 * sizeof(float));
+        auto it = nearest.find(k);
+        if (it == nearest.end()) {
+            if (nearest.size() >= kMaxNearest) nearest.clear();
+            Nearest n;
+            if (dtStatusFailed(crowd->getNavMeshQuery()->findNearestPoly(fp(target), fp(ext), crowd->getFilter(0), &n.ref,
+                                                                         n.point)))
+                n.ref = 0;
+            it = nearest.emplace(k, n).first;
+        }
+        ref = it->second.ref;
+        std::memcpy(out, it->second.point, sizeof(it->second.point));
+        return ref != 0;
+    }
 };
 
 NavSystem::NavSystem(NavSettings settings) : settings_(settings) {}
@@ -256,12 +295,9 @@ bool NavSystem::place(NavMeshAgent& a, const Vec3& position) {
 
 bool NavSystem::requestDestination(NavMeshAgent& a, const Vec3& target) {
     if (!isOnNavMesh(a)) return false;
-    const dtNavMeshQuery* q = crowd_->crowd->getNavMeshQuery();
     dtPolyRef ref = 0;
     float nearest[3];
-    const Vec3 ext = searchExtents(a);
-    if (dtStatusFailed(q->findNearestPoly(fp(target), fp(ext), crowd_->crowd->getFilter(0), &ref, nearest)) || !ref)
-        return false;
+    if (!crowd_->findNearest(target, searchExtents(a), ref, nearest)) return false;
     const Vec3 goal = vec(nearest);
     // Behaviours give their destination again every frame (a gunner after its target). The same
     // one keeps the path under way, and keeps an agent that stopped short of it standing.
