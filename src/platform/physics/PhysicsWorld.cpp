@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/GroupedBroadphase.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RayIndex.h"
@@ -267,9 +268,9 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& self;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    std::unique_ptr<btBroadphaseInterface> broadphase = makeGroupedBroadphase();
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btDiscreteDynamicsWorld world{&dispatcher, broadphase.get(), &solver, &config};
     // A body with no solid collider touches nothing itself (only its riders do): it moves in a
     // world of its own, with no broadphase to keep up, under the same integration. Projectiles
     // are such bodies, by the thousand in a battle.

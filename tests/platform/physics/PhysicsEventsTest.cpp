@@ -195,6 +195,63 @@ TEST_F(PhysicsEventsTest, KinematicBodiesTouchMovedCollidersWithoutPushing) {
     }
 }
 
+// Who meets whom, for each way of moving across each kind of object standing still: dynamic
+// bodies meet everything; fixed solids never meet each other, nor triggers other triggers, nor
+// kinematic bodies each other; whatever moves is awake and meets the rest.
+TEST_F(PhysicsEventsTest, EachKindMeetsTheKindsItMay) {
+    struct Mover {
+        const char* what;
+        bool trigger;
+        std::function<void(GameObject&)> setUp;
+        bool scripted; // moved by its transform each step (else by its velocity)
+    };
+    const Mover movers[] = {
+        {"dynamic body", false, [&](GameObject& m) { body(m, 1, false).setVelocity(Vec3(5, 0, 0)); }, false},
+        {"kinematic body", false, [&](GameObject& m) { body(m).isKinematic = true; }, true},
+        {"collider moved by a script", false, [](GameObject&) {}, true},
+        {"trigger moved by a script", true, [](GameObject&) {}, true},
+        {"trigger riding a dynamic body", true, [&](GameObject& m) { body(m, 1, false).setVelocity(Vec3(5, 0, 0)); },
+         false},
+    };
+    struct Still {
+        const char* what;
+        bool trigger;
+        int body; // 0 none, 1 dynamic, 2 kinematic
+    };
+    const Still stills[] = {{"fixed box", false, 0}, {"fixed trigger", true, 0}, {"dynamic box", false, 1},
+                            {"kinematic box", false, 2}};
+    // met[mover][still]
+    const bool met[5][4] = {
+        {true, true, true, true},
+        {true, true, true, false},
+        {false, true, true, true},
+        {true, false, true, true},
+        {true, false, true, true},
+    };
+    for (std::size_t mi = 0; mi < std::size(movers); ++mi)
+        for (std::size_t si = 0; si < std::size(stills); ++si) {
+            const Mover& mv = movers[mi];
+            const Still& st = stills[si];
+            SCOPED_TRACE(testing::Message() << mv.what << " across a " << st.what);
+            world.clear();
+            GameObject& z = object("still", Vec3(0));
+            box(z, Vec3(2), st.trigger);
+            if (st.body) {
+                Rigidbody& rb = body(z, 1, false);
+                rb.isKinematic = st.body == 2;
+            }
+            GameObject& m = object("mover", Vec3(-5, 0, 0));
+            sphere(m, 0.5f, mv.trigger);
+            ContactLog& moverLog = log(m);
+            mv.setUp(m);
+            for (int i = 1; i <= 100; ++i) {
+                if (mv.scripted) m.transform().setPosition(Vec3(-5 + 0.1f * static_cast<float>(i), 0, 0));
+                steps(1);
+            }
+            EXPECT_EQ(!moverLog.events.empty(), met[mi][si]) << testing::PrintToString(moverLog.events);
+        }
+}
+
 TEST_F(PhysicsEventsTest, AThrowingCallbackDoesNotStopTheOthers) {
     LogCapture capture;
     GameObject& z = zone();
