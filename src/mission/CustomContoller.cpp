@@ -451,10 +451,16 @@ void CustomContoller::setMinimapImages(bool on) {
 
 // --- player forms ------------------------------------------------------------------------
 
-void CustomContoller::Transform() { startSequence(SwithPlayer()); }
+// The form switches do nothing once the player is dead: the form they would change is destroyed
+// and the lose dialog is on its way (a press can land in the frame after the death, before the
+// controls go).
+void CustomContoller::Transform() {
+    if (!playerDead()) startSequence(SwithPlayer());
+}
 
 Sequence CustomContoller::SwithPlayer() {
     co_await wait(0);
+    if (playerDead()) co_return;
     const int L = LevelManager::current().levelNumber;
     const int r = excavatorselectionscript::robot;
     if (transforerd) {
@@ -498,6 +504,7 @@ Sequence CustomContoller::SwithPlayer() {
     // Robot to vehicle.
     playOnPlayer("stand");
     co_await wait(0.3f);
+    if (playerDead()) co_return;
     const Ref<GameObject>& car = element(Cars, r - 1, "Cars");
     transforerd = true;
     if (L > 1) MissionScene::setImageSprite(*healtbar, element(carFaces, r - 1, "carFaces"));
@@ -525,6 +532,7 @@ Sequence CustomContoller::SwithPlayer() {
 }
 
 void CustomContoller::TransformIntoFlyingCar() {
+    if (playerDead()) return;
     const int r = excavatorselectionscript::robot;
     GameObject& car = *element(Cars, r - 1, "Cars");
     GameObject& flyer = *element(FlyingCars, r - 1, "FlyingCars");
@@ -562,6 +570,7 @@ void CustomContoller::TransformIntoFlyingCar() {
 }
 
 void CustomContoller::GunPickAndHolster() {
+    if (playerDead()) return;
     // Reached before anything changes, so a robot without a gun is reported and left as it was.
     GameObject& held = *gun;
     GameObject& button = panelChild(2);
@@ -593,6 +602,7 @@ void CustomContoller::GunPickAndHolster() {
 }
 
 void CustomContoller::btnCarPick() {
+    if (playerDead()) return;
     const Ref<GameObject>& car = element(Cars, 0, "Cars");
     transforerd = true;
     setActive(player, false);

@@ -1,4 +1,5 @@
 #include "combat/PlayerDeath.h"
+#include "combat/PlayerHealthSystem.h"
 #include "mission/CustomContoller.h"
 #include "mission/SmoothFollow.h"
 #include "platform/anim/AnimationSystem.h"
@@ -272,6 +273,78 @@ TEST_F(PlayerFormsTest, LevelOneRobotGetsIntoTheParkedCar) {
     c.ResumeGame();
     EXPECT_FALSE(c.controlls->activeSelf());
     EXPECT_TRUE(c.carCanvas->activeSelf());
+}
+
+// The player's form dies (the health system at 0, the form destroyed) and a switch is pressed in
+// the same moment, before the lose dialog takes the controls away: the press does nothing and
+// nothing touches the destroyed form.
+TEST_F(PlayerFormsTest, SwitchesPressedAsThePlayerDiesDoNothing) {
+    struct Case {
+        const char* name;
+        int level, robot;
+        void (*before)(CustomContoller&, MissionFixture&); // into the form that dies
+        GameObject* (*dying)(CustomContoller&);
+        void (*press)(CustomContoller&);
+    };
+    const Case cases[] = {
+        {"land the flying car", 7, 2, [](CustomContoller& c, MissionFixture& m) { c.Transform(), m.frames(20), c.TransformIntoFlyingCar(); },
+         [](CustomContoller& c) { return c.FlyingCars[1].get(); }, [](CustomContoller& c) { c.TransformIntoFlyingCar(); }},
+        {"fly the road car", 7, 2, [](CustomContoller& c, MissionFixture& m) { c.Transform(), m.frames(20); },
+         [](CustomContoller& c) { return c.Cars[1].get(); }, [](CustomContoller& c) { c.TransformIntoFlyingCar(); }},
+        {"back out of the car", 5, 4, [](CustomContoller& c, MissionFixture& m) { c.Transform(), m.frames(20); },
+         [](CustomContoller& c) { return c.Cars[3].get(); }, [](CustomContoller& c) { c.Transform(); }},
+        {"into the car", 5, 4, nullptr, [](CustomContoller& c) { return c.player.get(); }, [](CustomContoller& c) { c.Transform(); }},
+        {"draw the gun", 6, 3, nullptr, [](CustomContoller& c) { return c.player.get(); },
+         [](CustomContoller& c) { c.GunPickAndHolster(); }},
+        {"take the parked car", 1, 1, nullptr, [](CustomContoller& c) { return c.player.get(); },
+         [](CustomContoller& c) { c.btnCarPick(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        MissionFixture& m = play(k.level, k.robot);
+        CustomContoller& c = *m.controller;
+        std::vector<GameObject*> bodies = m.robots;
+        bodies.push_back(m.level1Player);
+        for (GameObject* robot : bodies) {
+            auto* death = robot->getComponent<PlayerDeath>();
+            death->dieEffect = Template{&m.world.createTemplateObject("Wreck")};
+            death->blood = Template{&m.world.createTemplateObject("Splash")};
+        }
+        if (k.before) k.before(c, m);
+        m.frame();
+        const bool inCar = c.inVehicle(), flying = c.inFlyingCar(), gun = c.gunDrawn();
+        GameObject* form = k.dying(c);
+        ASSERT_NE(form, nullptr);
+        m.gameManager->getComponent<PlayerHealthSystem>()->Life = 0;
+        m.world.destroy(*form);
+        // The press comes in the frame after the death, while the controls are still up.
+        m.frame();
+        k.press(c);
+        m.frames(40);
+        EXPECT_EQ(c.inVehicle(), inCar);
+        EXPECT_EQ(c.inFlyingCar(), flying);
+        EXPECT_EQ(c.gunDrawn(), gun);
+        EXPECT_TRUE(c.loseDialog->activeSelf());
+    }
+    for (const LogLine& l : log.lines()) EXPECT_NE(l.level, LogLevel::Error) << "logged: " << l.text;
+    log.clear();
+}
+
+TEST_F(PlayerFormsTest, ASwitchUnderWayWhenThePlayerDiesIsDropped) {
+    MissionFixture& m = play(5, 4);
+    CustomContoller& c = *m.controller;
+    auto* death = c.player->getComponent<PlayerDeath>();
+    death->dieEffect = Template{&m.world.createTemplateObject("Wreck")};
+    death->blood = Template{&m.world.createTemplateObject("Splash")};
+    c.Transform(); // into the car after 0.3 s
+    m.frames(5);
+    m.gameManager->getComponent<PlayerHealthSystem>()->Life = 0;
+    m.frames(40);
+    EXPECT_FALSE(c.inVehicle());
+    EXPECT_FALSE(c.Cars[3]->activeSelf()) << "no car comes out of a dead robot";
+    EXPECT_TRUE(c.loseDialog->activeSelf());
+    for (const LogLine& l : log.lines()) EXPECT_NE(l.level, LogLevel::Error) << "logged: " << l.text;
+    log.clear();
 }
 
 } // namespace zk
