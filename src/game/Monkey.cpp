@@ -209,11 +209,13 @@ void Monkey::nextBurst() {
         idle_ = r >= 93 && level >= 3;
         mode_ = Mode::Assist;
         assistSince_ = Time::unscaledTime();
+        // Half the time the monkey takes over mid-mission: in the car, in the air, gun drawn.
+        assistFor_ = between(0, 1) == 0 ? kAssistFor : between(5, 90);
         ++assisted_;
     }
     ++starts_;
     Log::debug("monkey burst {}: level {} robot {}{}", bursts_, level, robot,
-               !pilot_ ? "" : idle_ ? ", started and left standing" : ", played");
+               !pilot_ ? "" : idle_ ? ", started and left standing" : fmt::format(", played for up to {:.0f} s", assistFor_));
     // As the command line's --level: the robot taken, the level select opened, the level opened.
     excavatorselectionscript::robot = robot;
     jump_ = level;
@@ -224,7 +226,7 @@ void Monkey::assist() {
     const CustomContoller* c = mission_.get();
     const bool over = c && (isOpen(c->winDialog) || isOpen(c->loseDialog) || isOpen(c->timeDialog));
     const bool away = !engine_.scenes().isLoading() && scene() != "Gameplay" && scene() != "LevelSelect";
-    if (over || away || Time::unscaledTime() - assistSince_ > kAssistFor) {
+    if (over || away || Time::unscaledTime() - assistSince_ > assistFor_) {
         pilot_.reset();
         // Whatever the pilot held goes, as a player's hands leave the controls.
         Input::setGamepadStick({0, 0});

@@ -6,8 +6,8 @@
 // main menu the way a player would (WayHome) and checks that it gets there within a bound and
 // that the menu works; then the next burst starts from the menu, from a mission opened as
 // `--level` opens one, from the menu with other saved progress, or from a mission that the
-// autopilot plays to its end (or starts, leaving the robot to its enemies), so that the
-// outcome dialogs are reached too.
+// autopilot plays for a while or to its end (or only starts, leaving the robot to its
+// enemies), so that the monkey also plays in a car or in the air and the outcome dialogs come.
 //
 // It stops at the first fault and the summary says which and where: an error in the log, no
 // way home, a menu that does not work. A run the game itself ends (the exit confirmation's
@@ -90,6 +90,7 @@ private:
     int wait_ = 0;            // frames before the next event
     double homeSince_ = 0;    // unscaled
     double assistSince_ = 0;  // unscaled
+    double assistFor_ = 0;
     int jump_ = 0;            // the level to open when the level select comes
     bool idle_ = false;       // the pilot only starts the mission; the player then stands there
     int settled_ = 0;         // frames on the main menu
