@@ -360,6 +360,10 @@ void CustomContoller::LevelSuccess() {
     isGamePaused = true;
     setActive(winDialog, true);
     DisableVehControls(false);
+    // The win's record in the log, after its commit: a line here means the progress it names
+    // was on disk (or says it was not), whatever becomes of the process next.
+    Log::info("mission: level {} won, progress {}: myCash {}, LevelOpen {}", level.levelNumber,
+              Prefs::isSaved() ? "saved" : "not saved", cash, Prefs::getInt("LevelOpen"));
 }
 
 void CustomContoller::TimeOver() {

@@ -203,6 +203,7 @@ TEST_F(CustomContollerTest, WinsWriteCashUnlockAndFirstWin) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level * 100 + c.storedOpen);
         MissionFixture& f = fresh();
+        log.clear();
         if (c.storedOpen >= 0) Prefs::setInt("LevelOpen", c.storedOpen);
         Prefs::setInt("myCash", c.storedCash);
         f.level.CoinsOnComplete = c.coins;
@@ -225,9 +226,14 @@ TEST_F(CustomContollerTest, WinsWriteCashUnlockAndFirstWin) {
         f.frame();
         EXPECT_EQ(f.text(f.controller->cashText), std::to_string(c.expectCash)) << "the HUD goes on showing the saved cash";
 
-        // The end dialog's skip can be pressed again; the reward is paid once.
+        // The end dialog's skip can be pressed again; the reward is paid once, and logged once
+        // (a crash test counts the wins by that line).
         f.controller->LevelSuccess();
         EXPECT_EQ(Prefs::getInt("myCash"), c.expectCash);
+        EXPECT_EQ(log.count(fmt::format("mission: level {} won, progress saved: myCash {}, LevelOpen {}", c.level,
+                                        c.expectCash, c.expectOpen)),
+                  1);
+        EXPECT_EQ(log.count(" won, progress"), 1);
     }
 }
 

@@ -226,6 +226,8 @@ TEST_F(WinSaveFaultTest, TheDiskRefusingTheWinKeepsTheGameAndThePreviousProgress
                 winWithFault(r, m, dir, [&] { return c.make(dir, undo); }, log);
                 if (r.text.starts_with("SKIP")) return;
                 r.check(log.count(c.warning) == 1, std::string("no single warning \"") + c.warning + "\"");
+                r.check(log.contains("mission: level 7 won, progress not saved: myCash 350, LevelOpen 8"),
+                        "the win's log line does not say that its progress was not saved");
                 if (!lifted) return;
                 undo();
                 Prefs::setInt("music", 1); // the next save carries the win

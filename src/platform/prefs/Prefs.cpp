@@ -452,6 +452,12 @@ bool Prefs::isPersistent() {
     return s.persistent;
 }
 
+bool Prefs::isSaved() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.persistent && s.pending.empty();
+}
+
 std::string Prefs::dataDir() {
     Store& s = store();
     std::lock_guard lock(s.mutex);

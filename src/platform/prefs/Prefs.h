@@ -35,6 +35,9 @@ public:
     static bool isOpen();
     // True while changes are being saved to a file (false in memory or for a read-only file).
     static bool isPersistent();
+    // True when every change so far is committed to the file: false in memory, for a read-only
+    // file, and while a refused write waits for its retry.
+    static bool isSaved();
     // The directory asked for, even when it could not be used; empty for openInMemory().
     static std::string dataDir();
 

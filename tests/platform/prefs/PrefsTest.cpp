@@ -133,6 +133,7 @@ TEST_F(PrefsTest, InMemoryStoreIsForgottenAtClose) {
     EXPECT_FALSE(Prefs::isPersistent());
     EXPECT_EQ(Prefs::dataDir(), "");
     Prefs::setInts({{"cash", 7}, {"level", 3}});
+    EXPECT_FALSE(Prefs::isSaved()) << "nothing in memory is on disk";
     EXPECT_EQ(Prefs::getInt("cash"), 7);
     EXPECT_EQ(Prefs::getInt("level"), 3);
     Prefs::close();
@@ -270,6 +271,7 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
 TEST_F(PrefsTest, LockedFileKeepsTheGameGoingAndCatchesUpWhenFree) {
     ASSERT_TRUE(Prefs::open(dir));
     Prefs::setInt("cash", 100);
+    EXPECT_TRUE(Prefs::isSaved());
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     auto diskCash = [&] {
@@ -289,11 +291,13 @@ TEST_F(PrefsTest, LockedFileKeepsTheGameGoingAndCatchesUpWhenFree) {
     EXPECT_EQ(cap.count(LogLevel::Warning), 1);
     EXPECT_TRUE(cap.contains(file.string() + ": database is locked [SQLITE_BUSY]"));
     EXPECT_EQ(diskCash(), 100);
+    EXPECT_FALSE(Prefs::isSaved());
     exec(other, "ROLLBACK");
 
     // The next save carries the changes that were refused.
     Prefs::setInt("music", 1);
     EXPECT_EQ(diskCash(), 300);
+    EXPECT_TRUE(Prefs::isSaved());
     Prefs::close();
     Prefs::open(dir);
     EXPECT_EQ(Prefs::getInt("level"), 2);
