@@ -25,9 +25,26 @@
 #include <optional>
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace zk {
 namespace {
+
+// Every scene change frees and allocates large blocks (the scene's text, navigation and physics
+// arrays). glibc's dynamic threshold would take such blocks into the heap once the first one is
+// freed, where the next scene's small pieces settle around them, and the resident set crept up
+// scene after scene for hours. Fixed thresholds keep large blocks mapped (returned at free) and
+// trim the heap's top; the game's own large blocks come a few dozen times a scene change, never
+// every frame.
+void keepLargeBlocksOutOfTheHeap() {
+#if defined(__GLIBC__)
+    constexpr int kLarge = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLarge);
+    mallopt(M_TRIM_THRESHOLD, kLarge);
+#endif
+}
 
 // A replay starts as its recording did, except for what the command line sets itself.
 void startAsRecorded(const InputScript::Header& h, Options& o, const std::vector<std::string>& args) {
@@ -87,6 +104,7 @@ int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks, const 
 } // namespace
 
 int runApp(int argc, char** argv, const GameHooks& hooks) {
+    keepLargeBlocksOutOfTheHeap();
     std::vector<std::string> args(argv + 1, argv + argc);
     const Options::Result parsed = Options::parse(args);
     if (!parsed.ok()) {
