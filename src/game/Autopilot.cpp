@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -52,6 +53,10 @@ constexpr int kTries = 3;
 constexpr const char* kSuccess = "success";
 constexpr const char* kAdvert = "HouseAdInterstitial";
 constexpr const char* kAdvertClose = "HouseAdInterstitial/Shade/Close";
+// Rounds: a mission not over after this long of play is left; the garage takes these robots in
+// turn (robot 1 twice, for levels 1 and 2, which only it plays).
+constexpr double kGiveUp = 360;
+constexpr int kRoundRobots[] = {1, 1, 2, 3, 4, 5};
 // The menus' own waits (a button's press feedback, a scene fading in) are given this long.
 constexpr double kSettle = 0.6;
 // A scene that has not moved on this long after its button was pressed never will.
@@ -108,6 +113,7 @@ void Autopilot::start(Engine& engine, const Options& o) {
     Plan plan;
     plan.level = o.level;
     plan.robot = o.robot >= 1 && o.robot <= 6 ? o.robot : 1;
+    plan.rounds = o.autoplayRounds;
     auto pilot = std::make_shared<Autopilot>(engine, plan);
     current() = pilot;
     std::weak_ptr<Autopilot> weak = pilot;
@@ -118,6 +124,7 @@ void Autopilot::start(Engine& engine, const Options& o) {
     // would be, and a recording of the run puts it in the frame that sees it.
     engine.addFrameHooks({nullptr, [pilot] { pilot->afterFrame(); }});
     Log::info("autopilot: {}", plan.level > 0 ? fmt::format("level {} with robot {}", plan.level, plan.robot)
+                               : plan.rounds  ? std::string("rounds from the menu")
                                               : fmt::format("the campaign with robot {}", plan.robot));
 }
 
@@ -190,8 +197,10 @@ void Autopilot::garage() {
     if (finished_) return endRun();
     auto* g = engine_.world().findObjectOfType<excavatorselectionscript>();
     if (!g || excavatorselectionscript::isPopUpAppeard) return;
-    // The plan's robot if the cash reaches its price, else the free one.
-    const int want = Prefs::getInt("myCash") >= kPrice[plan_.robot] ? plan_.robot : 1;
+    // The plan's robot (in rounds, robots 1 to 5 in turn) if the cash reaches its price, else the
+    // free one.
+    const int wish = plan_.rounds ? kRoundRobots[round_ % std::size(kRoundRobots)] : plan_.robot;
+    const int want = Prefs::getInt("myCash") >= kPrice[wish] ? wish : 1;
     if (g->displayed() < want) controls_.press("btnRight");
     else if (g->displayed() > want) controls_.press("btnLeft");
     else if (excavatorselectionscript::sel && controls_.press("btnSelect")) leaving_ = true;
@@ -203,6 +212,20 @@ void Autopilot::levelSelect() {
     int level = 0;
     if (plan_.level > 0) {
         level = plan_.level;
+    } else if (plan_.rounds) {
+        // The next open level after the last one played that this robot may play, in turn.
+        int first = 0;
+        for (int n = 1; n <= 15; ++n) {
+            if (!mayPlay(robot, n) || !controls_.canPress("OpenLevel", n)) continue;
+            if (first == 0) first = n;
+            if (level == 0 && n > lastLevel_) level = n;
+        }
+        if (level == 0) level = first;
+        if (level == 0 && Time::unscaledTime() - sceneStartedAt_ > kRefused) {
+            Log::warn("autopilot: the level select opens no level for robot {}", robot);
+            return endRun();
+        }
+        if (level == 0) return;
     } else {
         // The highest open level this robot may play; a failed one again, a few times.
         for (int n = 15; n >= 1 && level == 0; --n)
@@ -213,6 +236,9 @@ void Autopilot::levelSelect() {
     if (controls_.press("OpenLevel", level)) {
         leaving_ = true;
         leftAt_ = Time::unscaledTime();
+        if (plan_.rounds)
+            Log::info("autopilot: round {} at {:.1f} s: level {} with robot {}", ++round_, Time::unscaledTime(), level,
+                      robot);
     } else if (Time::unscaledTime() - sceneStartedAt_ > kRefused) {
         Log::warn("autopilot: level {} is not open", level);
         endRun();
@@ -242,6 +268,12 @@ bool Autopilot::outcome(CustomContoller& c) {
     controls_.hold({0, 0});
     record(what);
     if (leaving_) return true;
+    if (plan_.rounds) {
+        // Home, whatever the outcome: the next round starts at the menu.
+        const GameObject* dialog = won ? c.winDialog.get() : isOpen(c.loseDialog) ? c.loseDialog.get() : c.timeDialog.get();
+        if (controls_.press("Home", {}, dialog)) leaving_ = true;
+        return true;
+    }
     if (plan_.level > 0) {
         // One mission: a win goes on to the level select, where the run ends; a loss ends it here.
         if (!won) {
@@ -275,9 +307,15 @@ void Autopilot::intro() {
 void Autopilot::mission(CustomContoller& c) {
     if (outcome(c)) return;
     if (leaving_) return;
+    const bool giveUp = plan_.rounds && playStartedAt_ >= 0 && Time::timeAsDouble() - playStartedAt_ > kGiveUp;
     if (isOpen(c.pauseDialog)) {
         controls_.hold({0, 0});
-        controls_.press("ResumeGame");
+        if (!giveUp) {
+            controls_.press("ResumeGame");
+        } else if (controls_.press("Home", {}, c.pauseDialog.get())) {
+            record("abandoned");
+            leaving_ = true;
+        }
         return;
     }
     // The briefing panel is up until play is pressed.
@@ -286,6 +324,11 @@ void Autopilot::mission(CustomContoller& c) {
     if (c.completionStarted()) {
         controls_.hold({0, 0});
         controls_.press("Skip"); // the end story dialog, where the level has one
+        return;
+    }
+    if (giveUp) {
+        controls_.hold({0, 0});
+        controls_.press("PauseGame");
         return;
     }
     const int level = LevelManager::Instance().currentLevel ? LevelManager::current().levelNumber : 0;

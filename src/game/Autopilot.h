@@ -17,6 +17,12 @@
 // level select will not open the level for its robot). Without one it plays
 // the campaign from whatever screen the run starts on: each time the highest open level its
 // robot may play, a failed one again (three tries), until none is left; then it ends the run.
+// In rounds (`--autoplay-rounds`, for soak runs) it never ends the run itself: each round goes
+// from the main menu through the garage (robots 1 to 5 in turn, as far as the cash reaches) and
+// the level select (the next level in turn that is open to the robot) to a mission, and after
+// its outcome home to the menu; a mission still going after kGiveUp seconds of play is left
+// through the pause dialog's home button. (A player who has never won goes from the menu
+// straight to the level select, so the first round does.)
 //
 // Lifetime: made by start() for the engine of the run, which keeps it (through its frame hooks)
 // until the engine goes; afterFrame() runs after every frame and queues the next frame's input.
@@ -42,12 +48,13 @@ public:
     struct Plan {
         int level = 0; // 0: the campaign
         int robot = 1;
+        bool rounds = false; // without end, from the menu to a mission and back
     };
     // One mission played to its end.
     struct Played {
         int level = 0;
         int robot = 0;
-        std::string outcome; // "success", "failure" or "timeup"
+        std::string outcome; // "success", "failure", "timeup" or, in rounds, "abandoned"
         double seconds = 0;  // of game time from play to the outcome
         int kills = 0;       // the mission's enemy counter then
         int robotsWoken = 0; // level 2's sleeping robots woken
@@ -118,6 +125,7 @@ private:
     bool finished_ = false;      // the plan is carried out; the run ends at the level select
     int lastLevel_ = 0;
     int tries_ = 0;
+    int round_ = 0;              // rounds begun (a level opened)
     std::vector<int> won_;
     bool quitAsked_ = false;
 };

@@ -39,6 +39,7 @@ Options::Result Options::parse(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay-rounds") o.autoplay = o.autoplayRounds = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--check-data") {
             o.checkData = true;
@@ -94,6 +95,7 @@ Options::Result Options::parse(const std::vector<std::string>& args) {
         return fail("--monkey plays by itself: not with --autoplay or --input");
     if (o.monkeyFrom != 0 && !o.monkey) return fail("--monkey-from goes with --monkey");
     if ((o.level != 0) != (o.robot != 0)) return fail("--level and --robot go together");
+    if (o.autoplayRounds && o.level != 0) return fail("--autoplay-rounds plays from the main menu; it takes no --level");
     if (o.level != 0 && (o.level < 1 || o.robot < 1 || o.robot > 6))
         return fail("--level is 1 or more and --robot is 1 to 6");
     return r;
@@ -112,6 +114,8 @@ std::string Options::usage() {
   --input FILE           play a scripted input file (JSON lines)
   --record FILE          write what the player did as a script
   --autoplay             let the autopilot play
+  --autoplay-rounds      let the autopilot play rounds (menu, garage, level select, a mission,
+                         home) until the run ends
   --monkey N             random input: N events, seeded by --seed; checks the way back to the
                          main menu after every burst and ends the run
   --monkey-from K        number the monkey's first event K (go on after a run that quit)

@@ -25,6 +25,7 @@ struct Options {
     // first one K (a run that goes on where an earlier one quit).
     std::optional<long long> monkey;
     long long monkeyFrom = 0;
+    bool autoplayRounds = false; // the autopilot plays rounds from the menu until the run ends
     std::string screenshot;
     std::string dataDir;     // saved preferences
     std::string platform = "desktop";

@@ -31,6 +31,7 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--monkey", "10", "--autoplay"}, "--monkey plays by itself"},
         {{"--monkey", "10", "--input", "s.jsonl"}, "--monkey plays by itself"},
         {{"--monkey-from", "5"}, "--monkey-from goes with --monkey"},
+        {{"--autoplay-rounds", "--level", "3", "--robot", "1"}, "--autoplay-rounds plays from the main menu"},
     };
     for (const Case& c : cases) {
         const auto r = Options::parse(c.args);
@@ -57,6 +58,10 @@ TEST(Options, GoodCommandLine) {
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(o.monkey, 300);
     EXPECT_EQ(o.monkeyFrom, 1200);
+    EXPECT_FALSE(o.autoplay);
+
+    const Options rounds = Options::parse({"--autoplay-rounds"}).options;
+    EXPECT_TRUE(rounds.autoplay && rounds.autoplayRounds) << "rounds are the autopilot's";
 }
 
 namespace {
