@@ -11,12 +11,29 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
     t->owner_ = this;
     t->awakened_ = true;
     transform_ = t.get();
-    components_.push_back(std::move(t));
+    pushComponent(std::move(t));
 }
 
 GameObject::~GameObject() {
     // Components go before the object so that their handles die first.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty()) {
+        components_.pop_back();
+        componentTypes_.pop_back();
+    }
+}
+
+void GameObject::pushComponent(std::unique_ptr<Component> c) {
+    componentTypes_.push_back(&typeid(*c));
+    components_.push_back(std::move(c));
+}
+
+void GameObject::eraseComponent(const Component* c) {
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (components_[i].get() == c) {
+            components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+            componentTypes_.erase(componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
 }
 
 void GameObject::setTag(std::string tag) {
@@ -43,7 +60,7 @@ void GameObject::onParentChanged() {
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
-    components_.push_back(std::move(c));
+    pushComponent(std::move(c));
     if (!template_ && awakened_ && activeInHierarchy_) world_->wakeComponent(ref);
 }
 

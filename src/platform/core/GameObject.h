@@ -20,12 +20,6 @@ namespace zk {
 class Behaviour;
 class World;
 
-// The component as a T, or nullptr. A final type is matched by its exact type, which costs far
-// less than a cast through the hierarchy: behaviours look components up every frame.
-template <class T> T* componentAs(Component* c) {
-    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else return dynamic_cast<T*>(c);
-}
 
 class GameObject final : public Object {
 public:
@@ -57,15 +51,15 @@ public:
     }
     Component* addComponent(const TypeInfo& type);
     template <class T> T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = componentAs<T>(c.get())) return t;
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (T* t = componentAt<T>(i)) return t;
         return nullptr;
     }
     Component* getComponent(const TypeInfo& type) const;
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (T* t = componentAt<T>(i)) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects are skipped unless asked.
@@ -101,6 +95,18 @@ private:
     std::uint64_t order_ = 0;
     Transform* transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The dynamic type of each component, beside it: a final type is found by reading this one
+    // array rather than every component (behaviours look components up every frame).
+    std::vector<const std::type_info*> componentTypes_;
+    void pushComponent(std::unique_ptr<Component> c);
+    void eraseComponent(const Component* c);
+    // Component i as a T, or nullptr.
+    template <class T> T* componentAt(std::size_t i) const {
+        if constexpr (std::is_final_v<T>)
+            return *componentTypes_[i] == typeid(T) ? static_cast<T*>(components_[i].get()) : nullptr;
+        else
+            return dynamic_cast<T*>(components_[i].get());
+    }
 };
 
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
@@ -115,8 +121,8 @@ template <class T> T* GameObject::getComponentInChildren(bool includeInactive) c
 
 template <class T> void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && !template_) return;
-    for (const auto& c : components_)
-        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (T* t = componentAt<T>(i)) out.push_back(t);
     for (Transform* c : transform_->children()) c->gameObject().getComponentsInChildren<T>(out, includeInactive);
 }
 

@@ -178,7 +178,7 @@ GameObject* World::cloneTree(const GameObject& src, Transform* parent, std::vect
         for (const FieldInfo& f : t.fields)
             f.type->copy(f.in(dc.get()), f.in(const_cast<Component*>(&sc)));
         map.emplace_back(sc.handle(), dc->handle());
-        dst.components_.push_back(std::move(dc));
+        dst.pushComponent(std::move(dc));
     }
     for (const Transform* c : src.transform_->children_) cloneTree(c->gameObject(), dst.transform_, map);
     return &dst;
@@ -315,9 +315,7 @@ void World::flushDestroyQueue() {
                 drop(newBehaviours_);
                 drop(pendingStart_);
             }
-            o.components_.erase(std::remove_if(o.components_.begin(), o.components_.end(),
-                                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                                o.components_.end());
+            o.eraseComponent(c);
         }
     }
     std::vector<GameObject*> doomed;

@@ -135,6 +135,7 @@ struct VehicleSlot;
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    Transform* transform = nullptr; // the collider's, kept here: sync visits every slot every step
     ShapeKind kind = ShapeKind::Box;
     std::uint32_t serial = 0;
     std::size_t index = 0;
@@ -403,6 +404,7 @@ struct PhysicsWorld::Impl {
     void addCollider(Collider& c) {
         auto s = std::make_unique<ColliderSlot>();
         s->collider = &c;
+        s->transform = &c.transform();
         if (dynamic_cast<BoxCollider*>(&c)) s->kind = ShapeKind::Box;
         else if (dynamic_cast<SphereCollider*>(&c)) s->kind = ShapeKind::Sphere;
         else if (dynamic_cast<CapsuleCollider*>(&c)) s->kind = ShapeKind::Capsule;
@@ -949,7 +951,7 @@ struct PhysicsWorld::Impl {
         // Colliders: moves and field changes.
         for (auto& sp : colliders) {
             ColliderSlot& s = *sp;
-            Transform& t = s.collider->transform();
+            Transform& t = *s.transform;
             const std::uint32_t v = t.version();
             const bool moved = v != s.version || !s.built;
             if (moved) s.scale = t.lossyScale();
