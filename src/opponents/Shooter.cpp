@@ -92,15 +92,18 @@ void Shooter::findClosestCastle() {
 }
 
 void Shooter::findCurrentTarget() {
-    world().findAllWithTag(attackTag, Targets);
     // Each nearer candidate in turn, in creation order, is taken unless the rival held is kept.
-    // The scan runs for every gunner every frame, over every rival: it skips a candidate on its
-    // squared distance, which never errs (the square root keeps order), and works the distance
-    // out, as it always did, only for the few that may be nearer.
+    // A rival kept is kept whatever the candidates: then there is nothing to scan for (which
+    // spares most gunners of a battle a look at every rival every frame).
+    if (currentTarget && distanceTo(*currentTarget) <= kKeepTargetDistance) return;
+    world().findAllWithTag(attackTag, Targets);
+    // The scan skips a candidate on its squared distance, which never errs (the square root
+    // keeps order), and works the distance out, as it always did, only for the few that may be
+    // nearer.
     const Vec3 self = transform().position();
     float nearest = std::numeric_limits<float>::infinity();
     float nearestSquared = nearest;
-    int keep = -1; // whether the rival held is kept; -1 until first asked
+    bool keep = false; // not kept, or the scan would not run
     for (GameObject* o : Targets) {
         const Vec3 at = o->transform().position();
         const Vec3 v = at - self;
@@ -110,7 +113,6 @@ void Shooter::findCurrentTarget() {
         if (d >= nearest) continue;
         nearest = d;
         nearestSquared = squared;
-        if (keep < 0) keep = currentTarget && distanceTo(*currentTarget) <= kKeepTargetDistance;
         if (!keep && !isSpawnedPolice(o->name())) {
             currentTarget = &o->transform();
             keep = d <= kKeepTargetDistance; // the distance to the new rival, as just measured
