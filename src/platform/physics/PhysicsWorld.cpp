@@ -174,7 +174,6 @@ struct BodyParams {
 
 struct BodySlot {
     Rigidbody* rb = nullptr;
-    std::size_t index = 0;
     int depth = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -436,17 +435,12 @@ struct PhysicsWorld::Impl {
         auto at = std::upper_bound(bodies.begin(), bodies.end(), b->depth,
                                    [](int d, const std::unique_ptr<BodySlot>& o) { return d < o->depth; });
         bodies.insert(at, std::move(b));
-        reindex(bodies);
         // Colliders below it that joined as fixed (or rode another body) move over to it.
         std::vector<Collider*> below;
         rb.gameObject().getComponentsInChildren<Collider>(below);
         for (Collider* c : below)
             if (c->slot_ && c->physics_ == &self) c->slot_->needsLink = true;
         structureDirty = true;
-    }
-
-    static void reindex(std::vector<std::unique_ptr<BodySlot>>& v) {
-        for (std::size_t i = 0; i < v.size(); ++i) v[i]->index = i;
     }
 
     void removeBody(BodySlot* b) {
@@ -464,8 +458,10 @@ struct PhysicsWorld::Impl {
         if (b->inWorld) leaveWorld(*b);
         b->rb->physics_ = nullptr;
         b->rb->slot_ = nullptr;
-        bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(b->index));
-        reindex(bodies);
+        // Found by its pointer, not by an index kept in every slot: numbering the slots again
+        // after each removal would visit all of them (a battle drops bodies by the hundred).
+        bodies.erase(std::find_if(bodies.begin(), bodies.end(),
+                                  [b](const std::unique_ptr<BodySlot>& p) { return p.get() == b; }));
         structureDirty = true;
         mobileMembers = true;
     }
