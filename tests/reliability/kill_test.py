@@ -16,8 +16,9 @@ every run:
 
 Each run is a mission of level 1, 2 or 3 (which the autopilot wins) or, now and then, the
 campaign from the main menu (menu, garage and level select writes). Kill times are drawn from
-the wall time a calibration run of each kind takes on this machine: half of them anywhere in the
-run, half near its end, where the win is committed.
+the wall time a calibration run of each kind takes on this machine, measured again every
+RECALIBRATE runs as the machine's load changes: 40 % of them anywhere in the run, the rest in
+the last 15 % of it, where the win is committed (some 10 ms before the run ends by itself).
 
     tests/reliability/kill_test.py --exe build/release/zarnovik --runs 1000
 """
@@ -39,6 +40,7 @@ PLANS = [("level 1", ["--level", "1", "--robot", "1"], 4),
          ("level 3", ["--level", "3", "--robot", "1"], 4),
          ("level 2", ["--level", "2", "--robot", "1"], 1),
          ("campaign", [], 1)]
+RECALIBRATE = 50
 
 
 def play(exe, data, log, args, seed, dt, kill_at):
@@ -107,22 +109,27 @@ def main():
     print(f"kill test: {a.runs} runs, seed {seed}, dt {a.dt}, in {work}", flush=True)
     started = time.monotonic()
 
-    # How long each kind of run takes here, to the end it reaches by itself: the second of two
-    # runs, once the navigation mesh is in the data directory's cache as it is for the test.
+    # How long each kind of run takes here, to the end it reaches by itself, on a data directory
+    # of its own whose navigation mesh is already in the cache, as it is for the test's runs.
     length = {}
-    for name, args, _ in PLANS:
-        if not args:
-            continue
-        cal = os.path.join(work, "calibration-" + name.replace(" ", ""))
-        for _ in range(2):
-            t0 = time.monotonic()
-            killed, rc, err = play(a.exe, cal, log, args, 1, a.dt, None)
-            length[name] = time.monotonic() - t0
-            if rc != 0 or not WIN.search(read_log(log)):
-                print(f"FAIL: the calibration run of {name} did not end in a logged win (exit {rc})\n{err[-2000:]}")
-                return 1
-        shutil.rmtree(cal, ignore_errors=True)
-    length["campaign"] = 2 * max(length.values())
+
+    def calibrate(times):
+        for name, args, _ in PLANS:
+            if not args:
+                continue
+            cal = os.path.join(work, "calibration-" + name.replace(" ", ""))
+            for _ in range(times):
+                t0 = time.monotonic()
+                killed, rc, err = play(a.exe, cal, log, args, 1, a.dt, None)
+                length[name] = time.monotonic() - t0
+                if rc != 0 or not WIN.search(read_log(log)):
+                    print(f"FAIL: the calibration run of {name} did not end in a logged win (exit {rc})\n{err[-2000:]}")
+                    return False
+        length["campaign"] = 2 * max(v for k, v in length.items() if k != "campaign")
+        return True
+
+    if not calibrate(2):
+        return 1
     print("calibration (wall s to the run's end): " + ", ".join(f"{k} {v:.2f}" for k, v in length.items()), flush=True)
 
     failures = []
@@ -130,9 +137,11 @@ def main():
     last = {"myCash": 0, "LevelOpen": 0}
     kinds = [plan for plan in PLANS for _ in range(plan[2])]
     for run in range(1, a.runs + 1):
+        if run % RECALIBRATE == 0 and not calibrate(1):
+            return 1
         name, args, _ = rng.choice(kinds)
         d = length[name]
-        kill_at = rng.uniform(0.05, 1.15 * d) if rng.random() < 0.5 else rng.uniform(0.7 * d, 1.0 * d)
+        kill_at = rng.uniform(0.05, 1.15 * d) if rng.random() < 0.4 else rng.uniform(0.85 * d, 1.0 * d)
         killed, rc, err = play(a.exe, data, log, args, rng.randrange(1, 1 << 31), a.dt, kill_at)
         killed_runs += killed
         text = read_log(log)
