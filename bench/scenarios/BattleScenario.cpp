@@ -175,9 +175,14 @@ int runBattle(int enemies) {
     for (double m : ms) total += m;
     // The battle grows (projectiles, the crowd closing in): the last 100 frames on their own.
     std::vector<double> last(ms.end() - 100, ms.end());
-    printFigure(name + ", frame median", quantile(ms, 0.5), "ms", 3);
+    const double median = quantile(ms, 0.5);
+    printFigure(name + ", frame median", median, "ms", 3);
     printFigure(name + ", frame median of the last 100", quantile(last, 0.5), "ms", 3);
     printFigure(name + ", frame p99", quantile(ms, 0.99), "ms", 3);
+    // How the cost grows with the battle: flat across N while it grows as the gunners do.
+    const double gunners = static_cast<double>(enemies);
+    printFigure(name + ", frame median per gunner", median * 1000 / gunners, "us", 2);
+    printFigure(name + ", frame median of the last 100 per gunner", quantile(last, 0.5) * 1000 / gunners, "us", 2);
     printFigure(name + ", frame mean", total / static_cast<double>(ms.size()), "ms", 3);
     printFigure(name + ", enemies left after 10 s", static_cast<double>(enemiesLeft), "gunners", 0);
     printFigure(name + ", helpers left after 10 s", static_cast<double>(helpersLeft), "helpers", 0);
