@@ -39,6 +39,7 @@ public:
 private:
     friend class World;
     bool started_ = false;
+    bool startedSequences_ = false; // ever started one (stopping is then worth a look)
     bool inUpdateList_ = false;
     std::uint64_t order_ = 0; // creation order, for the update list
 };

@@ -286,17 +286,19 @@ void World::destroyNow(GameObject& o) {
 }
 
 void World::flushDestroyQueue() {
-    // Delayed destroys that came due this frame join the queue.
+    // Delayed destroys that came due this frame join the queue. The object is looked up only
+    // when its time comes (one gone by then is passed over): a battle keeps thousands waiting.
+    bool anyDue = false;
     for (auto& d : delayed_) {
-        if (!d.object) continue;
         d.remaining -= Time::deltaTime();
-        if (d.remaining <= kClockEpsilon) {
-            destroy(*d.object);
-            d.object.reset();
-        }
+        if (d.remaining > kClockEpsilon) continue;
+        anyDue = true;
+        if (GameObject* o = d.object.get()) destroy(*o);
     }
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedDestroy& d) { return !d.object; }),
-                   delayed_.end());
+    if (anyDue)
+        delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                      [](const DelayedDestroy& d) { return d.remaining <= kClockEpsilon; }),
+                       delayed_.end());
 
     bool any = false;
     while (!componentDestroyQueue_.empty()) {
@@ -601,6 +603,7 @@ SequenceId World::startSequence(Behaviour& owner, Sequence s) {
         return {};
     }
     const SequenceId id{nextSequenceId_++};
+    owner.startedSequences_ = true;
     runningStack.push_back({co, owner.handle()});
     co.resume();
     runningStack.pop_back();
@@ -657,6 +660,7 @@ void World::runSequences() {
 }
 
 void World::stopSequences(const Behaviour& owner) {
+    if (!owner.startedSequences_) return; // never started one: none to stop
     const Handle h = owner.handle();
     for (auto& r : sequences_) {
         if (!r.co || !(r.owner == h)) continue;
