@@ -282,6 +282,7 @@ struct PhysicsWorld::Impl {
     btSphereShape placeholder{0.5f}; // the shape of a body with no solid collider
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<ColliderSlot*> relink; // sync's list of colliders to rebuild or link afresh
     std::vector<std::unique_ptr<BodySlot>> bodies; // parents before children
     std::vector<std::unique_ptr<VehicleSlot>> vehicles;
     std::uint32_t nextSerial = 1;
@@ -943,58 +944,63 @@ struct PhysicsWorld::Impl {
 
     // --- sync: scripts' changes into Bullet ---------------------------------------------------
 
-    void sync(bool forStep) {
-        // Colliders: moves and field changes.
-        for (auto& sp : colliders) {
-            ColliderSlot& s = *sp;
-            Transform& t = *s.transform;
-            const std::uint32_t v = t.version();
-            const bool moved = v != s.version || !s.built;
-            if (moved) s.scale = t.lossyScale();
-            if (!s.built || !(keyOf(s) == s.key)) s.needsShape = true;
-            if (s.collider->layer != s.layer) {
-                s.layer = s.collider->layer;
-                if (s.inStatic) staticIndex.shapes()[s.rayPos].layerBit = layerBit(s.layer);
-                else mobileMembers = true;
-            }
-            if (!moved) continue;
-            t.localToWorld();
-            s.version = t.version();
-            if (s.needsShape || s.needsLink) continue;
-            if (ownerOf(*s.collider) != s.body) {
-                s.needsLink = true;
-                continue;
-            }
-            if (s.excluded) continue;
-            if (BodySlot* b = s.body) {
-                const btTransform off = offsetIn(s, *b);
-                if (samePose(off, s.offset, 1e-5f)) continue;
-                s.offset = off;
-                if (s.rider) {
-                    if (b->body && s.object) {
-                        s.object->setWorldTransform(b->body->getWorldTransform() * off);
-                        s.object->setInterpolationWorldTransform(b->body->getWorldTransform() * off);
-                    }
-                } else if (b->compound && s.childIndex >= 0) {
-                    b->compound->updateChildTransform(s.childIndex, off);
-                } else {
-                    b->shapeDirty = true;
+    // One collider's moves and field changes.
+    void syncCollider(ColliderSlot& s) {
+        Transform& t = *s.transform;
+        const std::uint32_t v = t.version();
+        const bool moved = v != s.version || !s.built;
+        if (moved) s.scale = t.lossyScale();
+        if (!s.built || !(keyOf(s) == s.key)) s.needsShape = true;
+        if (s.collider->layer != s.layer) {
+            s.layer = s.collider->layer;
+            if (s.inStatic) staticIndex.shapes()[s.rayPos].layerBit = layerBit(s.layer);
+            else mobileMembers = true;
+        }
+        if (!moved) return;
+        t.localToWorld();
+        s.version = t.version();
+        if (s.needsShape || s.needsLink) return;
+        if (ownerOf(*s.collider) != s.body) {
+            s.needsLink = true;
+            return;
+        }
+        if (s.excluded) return;
+        if (BodySlot* b = s.body) {
+            const btTransform off = offsetIn(s, *b);
+            if (samePose(off, s.offset, 1e-5f)) return;
+            s.offset = off;
+            if (s.rider) {
+                if (b->body && s.object) {
+                    s.object->setWorldTransform(b->body->getWorldTransform() * off);
+                    s.object->setInterpolationWorldTransform(b->body->getWorldTransform() * off);
                 }
-                mobilePoses = aabbsStale = true;
-            } else if (s.object) {
-                const btTransform pose = shapePose(s);
-                if (samePose(pose, s.object->getWorldTransform())) continue;
-                s.object->setWorldTransform(pose);
-                s.object->setInterpolationWorldTransform(pose);
-                if (!s.moved) promote(s);
-                world.updateSingleAabb(s.object.get());
-                mobilePoses = true;
+            } else if (b->compound && s.childIndex >= 0) {
+                b->compound->updateChildTransform(s.childIndex, off);
+            } else {
+                b->shapeDirty = true;
             }
+            mobilePoses = aabbsStale = true;
+        } else if (s.object) {
+            const btTransform pose = shapePose(s);
+            if (samePose(pose, s.object->getWorldTransform())) return;
+            s.object->setWorldTransform(pose);
+            s.object->setInterpolationWorldTransform(pose);
+            if (!s.moved) promote(s);
+            world.updateSingleAabb(s.object.get());
+            mobilePoses = true;
+        }
+    }
+
+    void sync(bool forStep) {
+        // Colliders: moves and field changes; those that need a new shape or home are noted, so
+        // that the next pass visits them alone (a battle has thousands of colliders).
+        for (auto& sp : colliders) {
+            syncCollider(*sp);
+            if (sp->needsShape || sp->needsLink) relink.push_back(sp.get());
         }
         // Rebuilt shapes and new homes.
-        for (std::size_t i = 0; i < colliders.size(); ++i) {
-            ColliderSlot& s = *colliders[i];
-            if (!s.needsShape && !s.needsLink) continue;
+        for (ColliderSlot* sp : relink) {
+            ColliderSlot& s = *sp;
             if (s.needsShape) {
                 // A trigger that became solid (or the reverse) is a new collider to its pairs.
                 const bool wasTrigger = s.key.trigger;
@@ -1006,6 +1012,7 @@ struct PhysicsWorld::Impl {
             }
             link(s);
         }
+        relink.clear();
         // Bodies.
         for (auto& bp : bodies) {
             BodySlot& b = *bp;
