@@ -60,6 +60,7 @@ bool Animator::bind() const {
     params_.clear();
     targets_.clear();
     trackStart_.clear();
+    written_.clear();
     state_ = -1;
     time_ = 0;
     if (!ctrl_) return false;
@@ -74,6 +75,7 @@ bool Animator::bind() const {
         }
     }
     trackStart_.push_back(targets_.size());
+    written_.assign(targets_.size(), Written{});
     state_ = ctrl_->defaultState();
     return true;
 }
@@ -171,12 +173,30 @@ void Animator::applyClip() {
         t = static_cast<float>(std::min(time_, static_cast<double>(s.length)));
     }
     for (std::size_t i = 0; i < s.clip.size(); ++i) {
-        Transform* target = targets_[trackStart_[si] + i].get();
+        const std::size_t slot = trackStart_[si] + i;
+        Transform* target = targets_[slot].get();
         if (!target) continue;
         const AnimationTrack& track = s.clip[i];
-        if (!track.position.empty()) target->setLocalPosition(AnimatorController::sample(track.position, t));
-        if (!track.rotation.empty()) target->setLocalEulerAngles(AnimatorController::sample(track.rotation, t));
-        if (!track.scale.empty()) target->setLocalScale(AnimatorController::sample(track.scale, t));
+        // A write of what the target already holds changes nothing: skipping it spares the target
+        // and its children being marked moved. A rotation is compared as this track last left it.
+        if (!track.position.empty()) {
+            const Vec3 v = AnimatorController::sample(track.position, t);
+            if (target->localPosition() != v) target->setLocalPosition(v);
+        }
+        if (!track.rotation.empty()) {
+            const Vec3 v = AnimatorController::sample(track.rotation, t);
+            Written& w = written_[slot];
+            if (!w.valid || v != w.euler || target->localRotation() != w.rotation) {
+                target->setLocalEulerAngles(v);
+                w.euler = v;
+                w.rotation = target->localRotation();
+                w.valid = true;
+            }
+        }
+        if (!track.scale.empty()) {
+            const Vec3 v = AnimatorController::sample(track.scale, t);
+            if (target->localScale() != v) target->setLocalScale(v);
+        }
     }
 }
 

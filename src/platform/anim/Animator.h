@@ -64,6 +64,14 @@ private:
     // One target per track of every state, in state order; trackStart_[s] is where state s begins.
     mutable std::vector<Ref<Transform>> targets_;
     mutable std::vector<std::size_t> trackStart_;
+    // The rotation each track last wrote into its target (from these Euler angles), as the target
+    // then held it: a track that would write the same again leaves the target untouched.
+    struct Written {
+        Vec3 euler{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        bool valid = false;
+    };
+    mutable std::vector<Written> written_;
     mutable double time_ = 0; // seconds in the current state
     std::ptrdiff_t liveIndex_ = -1;
 };

@@ -160,6 +160,30 @@ TEST_F(AnimatorTest, ClipMovesTheChildAndWrapsWhenLooping) {
     EXPECT_NEAR(arm->transform().localScale().x, 3.0f, 1e-3f);
 }
 
+// A held pose is not written again, so the limb does not count as moved; whatever else moves the
+// limb meanwhile is put back on the next frame.
+TEST_F(AnimatorTest, AHeldPoseLeavesTheLimbAloneUntilSomethingElseMovesIt) {
+    write("held", R"({"states": [{"name": "aim", "length": 1, "loop": true,
+        "clip": {"Body/Arm": [{"time": 0, "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [2, 2, 2]}]}}]})");
+    animator->controller = "held";
+    run(2);
+    Transform& a = arm->transform();
+    const Quat posed = a.localRotation();
+    const std::uint32_t version = a.version();
+    run(10);
+    EXPECT_EQ(a.version(), version) << "nothing new was written";
+    EXPECT_EQ(a.localPosition(), Vec3(0, 1, 0));
+    for (auto move : {+[](Transform& t) { t.setLocalPosition(Vec3(5, 0, 0)); },
+                      +[](Transform& t) { t.setLocalRotation(Quat(1, 0, 0, 0)); },
+                      +[](Transform& t) { t.setLocalScale(Vec3(1)); }}) {
+        move(a);
+        run(1);
+        EXPECT_EQ(a.localPosition(), Vec3(0, 1, 0));
+        EXPECT_EQ(a.localRotation(), posed);
+        EXPECT_EQ(a.localScale(), Vec3(2));
+    }
+}
+
 TEST_F(AnimatorTest, OnlyEnabledAnimatorsOnActiveObjectsMove) {
     animator->setEnabled(false);
     run(10);
