@@ -6,9 +6,11 @@
 //                        when there is a display)
 //   sceneload cached|uncached   menu to level select, level select to the mission
 //   memory LEVEL         peak and growth of memory over missions replayed
-// All run headless in this process except where they start the executable.
+//   render FRAMES        drawing level 5 in play at 1280x720 (needs a display)
+// All run headless in this process except where they start the executable, and render.
 #include "BattleScenario.h"
 #include "MemoryScenario.h"
+#include "RenderScenario.h"
 #include "SceneLoadScenario.h"
 #include "SimulationSpeedScenario.h"
 #include "StartupScenario.h"
@@ -35,6 +37,7 @@ int runOne(const std::string& name, const std::string& arg) {
     if (name == "startup") return zk::runStartup(std::atoi(arg.c_str()));
     if (name == "sceneload" && (arg == "cached" || arg == "uncached")) return zk::runSceneLoad(arg == "cached");
     if (name == "memory") return zk::runMemory(std::atoi(arg.c_str()));
+    if (name == "render") return zk::runRender(arg.empty() ? 300 : std::atoi(arg.c_str()));
     std::fprintf(stderr, "zk_scenarios: no scenario '%s %s'\n", name.c_str(), arg.c_str());
     return 2;
 }
@@ -58,11 +61,12 @@ int spawnSelf(const Scenario& s) {
 
 int main(int argc, char** argv) {
     if (argc >= 2) return runOne(argv[1], argc >= 3 ? argv[2] : "");
-    const std::vector<Scenario> all{
+    std::vector<Scenario> all{
         {"battle", "10"},  {"battle", "100"},       {"battle", "1000"}, {"battle", "2000"},
         {"startup", "10"}, {"sceneload", "cached"}, {"sceneload", "uncached"},
         {"simulation", "5"}, {"memory", "20"},
     };
+    if (std::getenv("DISPLAY")) all.push_back({"render", "300"}); // drawing needs a window
     int failed = 0;
     for (const Scenario& s : all)
         if (spawnSelf(s) != 0) {

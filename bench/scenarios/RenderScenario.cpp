@@ -1,0 +1,162 @@
+#include "RenderScenario.h"
+
+#include "Figures.h"
+#include "GameRig.h"
+
+#include "platform/app/InputPlayer.h"
+#include "platform/app/Options.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/desktop/GlWindow.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/RenderList.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneManager.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <epoxy/gl.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zk {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kLevel = 5, kRobot = 1;
+
+// The skip button cuts the start delay short; the briefing's play starts the mission.
+constexpr const char* kStart = "{\"t\": 1.0, \"click\": \"Canvas/SkipButton\"}\n"
+                               "{\"t\": 3.0, \"click\": \"Canvas/Briefing/Play\"}\n";
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// CPU time of the whole process (every llvmpipe thread too): the work, whatever the machine's load.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The driver's rendering threads (llvmpipe names them "llvmpipe-N").
+int driverThreads() {
+    int n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("llvmpipe", 0) == 0) ++n;
+    }
+    return n;
+}
+
+void printTimes(const std::string& name, std::vector<double>& ms) {
+    printFigure(name + " median", quantile(ms, 0.5), "ms", 3);
+    printFigure(name + " p99", quantile(ms, 0.99), "ms", 3);
+}
+
+} // namespace
+
+int runRender(int frames) {
+    Log::setStderrLevel(LogLevel::Error);
+    GlWindow window;
+    std::string error;
+    if (!window.open("render scenario", kWidth, kHeight, false, false, error)) {
+        std::fprintf(stderr, "render: %s\n", error.c_str());
+        return 1;
+    }
+    int w = 0, h = 0;
+    window.drawableSize(w, h);
+    Screen::setSize(w, h);
+    GameRig rig;
+    Renderer renderer;
+    if (!renderer.initialise(Options().fontPath)) {
+        std::fprintf(stderr, "render: the renderer could not start\n");
+        return 1;
+    }
+    InputScript::Result start = parseInputScript(kStart, "start");
+    if (!start.ok()) {
+        std::fprintf(stderr, "render: %s\n", start.error.c_str());
+        return 1;
+    }
+    std::optional<InputPlayer> player;
+    player.emplace(std::move(*start.script));
+    rig.engine().addFrameHooks({[&](double dt, double) { player->beforeFrame(rig.world(), dt); }, [] {}});
+    if (!rig.startMission(kLevel, kRobot)) {
+        std::fprintf(stderr, "render: level %d did not start\n", kLevel);
+        return 1;
+    }
+    World& world = rig.world();
+    auto pump = [] {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+        }
+    };
+    // Through the briefing into play, drawing as the player would, until the spawners have
+    // placed the first enemies (about two seconds after play).
+    std::vector<GameObject*> found;
+    while (!player->finished() || found.empty()) {
+        if (Time::unscaledTime() > 30) {
+            std::fprintf(stderr, "render: no enemies came within 30 s\n");
+            return 1;
+        }
+        pump();
+        rig.frame();
+        renderer.render(world, w, h);
+        window.swap();
+        world.findAllWithTag("Enemy", found);
+    }
+    const std::size_t enemies = found.size();
+
+    std::vector<double> game, draw, drawCpu, swap, whole;
+    std::size_t renderers = 0;
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pump();
+        rig.frame();
+        game.push_back(msSince(t0));
+        const auto t1 = std::chrono::steady_clock::now();
+        const double cpu = cpuMs();
+        renderer.render(world, w, h);
+        glFinish();
+        draw.push_back(msSince(t1));
+        drawCpu.push_back(cpuMs() - cpu);
+        const auto t2 = std::chrono::steady_clock::now();
+        window.swap();
+        swap.push_back(msSince(t2));
+        whole.push_back(msSince(t0));
+        renderers = std::max(renderers, RenderList<MeshRenderer>::all().size());
+    }
+
+    const std::string name = "render level " + std::to_string(kLevel) + " " + std::to_string(w) + "x" + std::to_string(h);
+    printTimes(name + ", drawing", draw);
+    printTimes(name + ", drawing CPU time (all threads)", drawCpu);
+    printTimes(name + ", game", game);
+    printTimes(name + ", swap", swap);
+    printTimes(name + ", whole frame", whole);
+    printFigure(name + ", frames timed", static_cast<double>(frames), "frames", 0);
+    printFigure(name + ", enemies at the start of timing", static_cast<double>(enemies), "enemies", 0);
+    printFigure(name + ", mesh renderers enabled (most seen)", static_cast<double>(renderers), "renderers", 0);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("%s, GL: %s; LP_NUM_THREADS %s; %d llvmpipe threads\n", name.c_str(),
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? threads : "unset (the driver's default)",
+                driverThreads());
+    printLoadAverage(name);
+    // What was timed, to look at: ZK_RENDER_SHOT=file.png writes the last frame.
+    if (const char* shot = std::getenv("ZK_RENDER_SHOT")) renderer.screenshot(shot, w, h);
+    world.clear(); // the scene's components go while the GL context still exists
+    return 0;
+}
+
+} // namespace zk
