@@ -42,10 +42,11 @@ double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// CPU time of the whole process (every llvmpipe thread too): the work, whatever the machine's load.
-double cpuMs() {
+// CPU time of the whole process (every llvmpipe thread too: the work, whatever the machine's
+// load), or of this thread alone (what the driver does before its threads rasterise).
+double cpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
@@ -119,7 +120,7 @@ int runRender(int frames) {
     }
     const std::size_t enemies = found.size();
 
-    std::vector<double> game, draw, drawCpu, swap, whole;
+    std::vector<double> game, draw, drawCpu, issue, swap, whole;
     std::size_t renderers = 0;
     for (int i = 0; i < frames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -128,7 +129,9 @@ int runRender(int frames) {
         game.push_back(msSince(t0));
         const auto t1 = std::chrono::steady_clock::now();
         const double cpu = cpuMs();
+        const double own = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         renderer.render(world, w, h);
+        issue.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - own);
         glFinish();
         draw.push_back(msSince(t1));
         drawCpu.push_back(cpuMs() - cpu);
@@ -142,6 +145,7 @@ int runRender(int frames) {
     const std::string name = "render level " + std::to_string(kLevel) + " " + std::to_string(w) + "x" + std::to_string(h);
     printTimes(name + ", drawing", draw);
     printTimes(name + ", drawing CPU time (all threads)", drawCpu);
+    printTimes(name + ", drawing CPU time of this thread (issuing it)", issue);
     printTimes(name + ", game", game);
     printTimes(name + ", swap", swap);
     printTimes(name + ", whole frame", whole);

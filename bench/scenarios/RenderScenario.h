@@ -3,7 +3,8 @@
 // the briefing played through, its enemies about, in a 1280x720 window with the desktop
 // player's renderer (Xvfb with llvmpipe on machines without a screen). Times `frames` frames of
 // the game's own work, of drawing (to glFinish; also the CPU time all threads spent on it, which
-// a shared machine's load does not change much), of the swap and of the whole frame, and prints
+// a shared machine's load does not change much, and this thread's own part, which the driver
+// spends before its threads rasterise), of the swap and of the whole frame, and prints
 // each one's median and 99th percentile. ZK_RENDER_SHOT=file.png writes the last frame timed.
 namespace zk {
 
