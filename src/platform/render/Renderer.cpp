@@ -118,7 +118,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0); // on the far plane: passes only where the depth is clear
 })";
 const char* kSkyFragment = R"(#version 330 core
 in vec2 vNdc;
@@ -443,27 +443,8 @@ void Renderer::render(World& world, int width, int height) {
             glViewport(0, 0, width, height);
         }
 
-        // Sky.
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        r.sky.use();
-        const Mat4 invViewProj = glm::inverse(viewProj);
-        glUniformMatrix4fv(r.sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(invViewProj));
-        // The scene's skybox material, when it has one, paints the sky; else the sun's colours.
-        Vec3 top = rgb(light.skyTop), horizon = rgb(light.skyHorizon), below = rgb(light.ground);
-        if (!RenderSettings::skybox().name.empty()) {
-            const MaterialData& sky = MaterialLibrary::material(RenderSettings::skybox().name);
-            top = rgb(sky.color);
-            horizon = rgb(sky.horizon);
-            below = rgb(sky.ground);
-        }
-        glUniform3fv(r.sky.uniform("uTop"), 1, glm::value_ptr(top));
-        glUniform3fv(r.sky.uniform("uHorizon"), 1, glm::value_ptr(horizon));
-        glUniform3fv(r.sky.uniform("uGround"), 1, glm::value_ptr(below));
-        glBindVertexArray(r.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-
         // Scene.
+        glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
@@ -484,6 +465,27 @@ void Renderer::render(World& world, int width, int height) {
         glActiveTexture(GL_TEXTURE0);
         r.collectInstances(viewProj, false);
         r.drawInstances(false);
+
+        // Sky, after the scene: only where nothing was drawn (the depth still cleared) is it
+        // shaded, instead of under everything.
+        glDepthMask(GL_FALSE);
+        r.sky.use();
+        const Mat4 invViewProj = glm::inverse(viewProj);
+        glUniformMatrix4fv(r.sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(invViewProj));
+        // The scene's skybox material, when it has one, paints the sky; else the sun's colours.
+        Vec3 top = rgb(light.skyTop), horizon = rgb(light.skyHorizon), below = rgb(light.ground);
+        if (!RenderSettings::skybox().name.empty()) {
+            const MaterialData& sky = MaterialLibrary::material(RenderSettings::skybox().name);
+            top = rgb(sky.color);
+            horizon = rgb(sky.horizon);
+            below = rgb(sky.ground);
+        }
+        glUniform3fv(r.sky.uniform("uTop"), 1, glm::value_ptr(top));
+        glUniform3fv(r.sky.uniform("uHorizon"), 1, glm::value_ptr(horizon));
+        glUniform3fv(r.sky.uniform("uGround"), 1, glm::value_ptr(below));
+        glBindVertexArray(r.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
 
         // Particles, lines and 3D sprites, blended, depth-tested but not written.
         r.fxVerts.clear();
