@@ -93,6 +93,54 @@ TEST_F(RenderTest, ColouredBoxUnderTheMainCameraAndScreenshot) {
     EXPECT_LT(empty.r, 0.9f);
 }
 
+// What shows where surfaces overlap, whatever order the renderer draws in: the nearest one;
+// of two at the same depth, the later in scene order (a marking over its road), inside one
+// model or not; and a surface just short of the far plane still covers the sky.
+TEST_F(RenderTest, TheNearestSurfaceShowsAndATieGoesToTheLaterInSceneOrder) {
+    struct Part {
+        const char* material;
+        float z;
+        bool inModel; // a child of one "Model" object, as the parts of a building are
+    };
+    struct Case {
+        const char* name;
+        std::vector<Part> parts;
+        const char* shows;
+    };
+    const std::vector<Case> cases{
+        {"near first", {{"testBlue", 0, false}, {"testRed", 3, false}}, "testBlue"},
+        {"near last", {{"testRed", 3, false}, {"testBlue", 0, false}}, "testBlue"},
+        {"tie, blue later", {{"testRed", 0, false}, {"testBlue", 0, false}}, "testBlue"},
+        {"tie, red later", {{"testBlue", 0, false}, {"testRed", 0, false}}, "testRed"},
+        {"tie in a model, red later", {{"testBlue", 0, true}, {"testRed", 0, true}, {"testBlue", 6, true}}, "testRed"},
+        {"tie, another between", {{"testBlue", 0, false}, {"testRed", 3, false}, {"testRed", 0, false}}, "testRed"},
+        {"by the far plane", {{"testRed", 94.25f, false}}, "testRed"}, // 99 to 99.5 from the camera
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.clear();
+        GameObject& cam = world.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.addComponent<Camera>()->farClipPlane = 100;
+        cam.transform().setPosition({0, 0, -5});
+        world.createObject("Sun").addComponent<Light>()->shadows = false;
+        GameObject& model = world.createObject("Model");
+        for (const Part& part : c.parts) {
+            GameObject& o = world.createObject("Part", part.inModel ? &model.transform() : nullptr);
+            // Far away, larger and thin, so that it fills the same middle of the screen.
+            const float scale = part.z > 50 ? 20.0f : 1.0f;
+            o.transform().setPosition({0, 0, part.z});
+            o.transform().setLocalScale({scale, scale, part.z > 50 ? 0.5f : 1.0f});
+            o.addComponent<MeshRenderer>()->material = {part.material};
+        }
+        draw();
+        const Color centre = pixel(320, 180);
+        const bool red = centre.r > 0.9f && centre.b < 0.1f, blue = centre.b > 0.9f && centre.r < 0.1f;
+        EXPECT_TRUE(std::string(c.shows) == "testRed" ? red : blue)
+            << "centre " << centre.r << ", " << centre.g << ", " << centre.b;
+    }
+}
+
 TEST_F(RenderTest, UiImageAndTextOverTheScene) {
     UiSystem ui(world);
     Screen::setSize(640, 360);

@@ -187,6 +187,12 @@ struct Renderer::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint emptyVao = 0;
     std::array<std::vector<Instance>, kPrimitives> instances;
+    struct Depth {
+        float distance2; // from the eye, squared
+        std::uint32_t index;
+    };
+    std::array<std::vector<Depth>, kPrimitives> nearest;
+    std::vector<Instance> sorted;
     std::vector<FxVertex> fxVerts;
     struct Overlay {
         std::string text;
@@ -212,9 +218,14 @@ struct Renderer::Impl {
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+            // The triangles in their order, then in reverse order (the camera's pass: see
+            // collectInstances).
+            std::vector<std::uint32_t> indices = data.indices;
+            for (std::size_t t = data.indices.size(); t >= 3; t -= 3)
+                indices.insert(indices.end(), data.indices.begin() + static_cast<std::ptrdiff_t>(t - 3),
+                               data.indices.begin() + static_cast<std::ptrdiff_t>(t));
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(),
-                         GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
             m.count = static_cast<GLsizei>(data.indices.size());
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             for (int k = 0; k < 6; ++k) {
@@ -273,9 +284,21 @@ struct Renderer::Impl {
 
     // Fills the instance lists with the renderers inside `viewProj` (the camera's, or the
     // sun's shadow box), so that neither pass spends vertices on what it cannot see.
-    void collectInstances(const Mat4& viewProj, bool shadowCasters) {
+    //
+    // The camera's lists are then put nearest first: what a nearer surface hides fails the
+    // depth test before it is shaded, and shading is most of a software rasteriser's frame. The
+    // picture stays the one that drawing in scene order under LEQUAL gives, where the nearest
+    // surface wins and a tie goes to the later one (a road over the ground, a window band over
+    // its wall far away, where the depth buffer cannot tell them apart): the camera's pass runs
+    // under LESS, where a tie goes to the one drawn first, with the lists last primitive first
+    // and each mesh's triangles reversed. Ties come between surfaces that lie on each other,
+    // the parts of one model: these share their parent's distance and so keep reverse scene
+    // order among themselves. The ground, the road and its markings share the city's origin,
+    // so they too go top layer first.
+    void collectInstances(const Mat4& viewProj, bool shadowCasters, const Vec3& eye = {}) {
         const auto planes = frustumPlanes(viewProj);
         for (auto& v : instances) v.clear();
+        for (auto& v : nearest) v.clear();
         for (MeshRenderer* r : RenderList<MeshRenderer>::all()) {
             if (shadowCasters && !r->castShadows) continue;
             const Mat4& world = r->transform().localToWorld();
@@ -290,13 +313,31 @@ struct Renderer::Impl {
             in.color = {mat.color.r * r->color.r, mat.color.g * r->color.g, mat.color.b * r->color.b,
                         mat.color.a * r->color.a};
             in.emission = {mat.emission.r, mat.emission.g, mat.emission.b, mat.unlit ? 1.0f : 0.0f};
-            instances[static_cast<std::size_t>(r->primitive())].push_back(in);
+            const auto primitive = static_cast<std::size_t>(r->primitive());
+            if (!shadowCasters) {
+                const Transform* model = r->transform().parent();
+                const Vec3 d = Vec3(model ? model->localToWorld()[3] : world[3]) - eye;
+                nearest[primitive].push_back({glm::dot(d, d), static_cast<std::uint32_t>(instances[primitive].size())});
+            }
+            instances[primitive].push_back(in);
+        }
+        if (shadowCasters) return; // depth alone comes out the same in any order
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            auto& order = nearest[i];
+            std::sort(order.begin(), order.end(), [](const Depth& a, const Depth& b) {
+                return a.distance2 < b.distance2 || (a.distance2 == b.distance2 && a.index > b.index);
+            });
+            sorted.clear();
+            for (const Depth& d : order) sorted.push_back(instances[i][d.index]);
+            instances[i].swap(sorted);
         }
     }
 
-    void drawInstances(bool opaqueOnly) {
-        (void)opaqueOnly;
-        for (int i = 0; i < kPrimitives; ++i) {
+    // `reversed`: last primitive first, each mesh's triangles reversed (the camera's pass, see
+    // collectInstances).
+    void drawInstances(bool reversed) {
+        for (int k = 0; k < kPrimitives; ++k) {
+            const int i = reversed ? kPrimitives - 1 - k : k;
             auto& list = instances[static_cast<std::size_t>(i)];
             if (list.empty()) continue;
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -304,7 +345,9 @@ struct Renderer::Impl {
                          GL_STREAM_DRAW);
             const Mesh& m = meshes[static_cast<std::size_t>(i)];
             glBindVertexArray(m.vao);
-            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+            const auto first = reversed ? static_cast<std::uintptr_t>(m.count) * 4 : 0;
+            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first),
+                                    static_cast<GLsizei>(list.size()));
         }
         glBindVertexArray(0);
     }
@@ -437,7 +480,7 @@ void Renderer::render(World& world, int width, int height) {
             r.depth.use();
             glUniformMatrix4fv(r.depth.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
             r.collectInstances(lightViewProj, true);
-            r.drawInstances(true);
+            r.drawInstances(false);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
@@ -463,8 +506,10 @@ void Renderer::render(World& world, int width, int height) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, r.shadowTex);
         glActiveTexture(GL_TEXTURE0);
-        r.collectInstances(viewProj, false);
-        r.drawInstances(false);
+        r.collectInstances(viewProj, false, camPos);
+        glDepthFunc(GL_LESS); // see collectInstances
+        r.drawInstances(true);
+        glDepthFunc(GL_LEQUAL);
 
         // Sky, after the scene: only where nothing was drawn (the depth still cleared) is it
         // shaded, instead of under everything.
