@@ -6,12 +6,12 @@
 #include "platform/graphics/Light.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/MaterialLibrary.h"
-#include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/graphics/PrimitiveGeometry.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/RenderList.h"
 #include "platform/render/Batch2D.h"
+#include "platform/render/DrawLists.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -146,12 +146,6 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; })";
 
-struct Instance {
-    float m[16];
-    Color color;
-    Color emission; // a = 1: unlit
-};
-
 struct FxVertex {
     Vec3 p;
     Color c;
@@ -169,7 +163,9 @@ float hash(std::uint32_t x) {
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
 constexpr int kShadowSize = 1024;
-constexpr int kPrimitives = 6;
+constexpr float kShadowHalfWidth = 70; // of the sun's box around where the camera looks
+constexpr int kPrimitives = DrawLists::kPrimitives;
+using Instance = DrawLists::Instance;
 } // namespace
 
 struct Renderer::Impl {
@@ -186,13 +182,7 @@ struct Renderer::Impl {
     GLuint fxVao = 0, fxVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint emptyVao = 0;
-    std::array<std::vector<Instance>, kPrimitives> instances;
-    struct Depth {
-        float distance2; // from the eye, squared
-        std::uint32_t index;
-    };
-    std::array<std::vector<Depth>, kPrimitives> nearest;
-    std::vector<Instance> sorted;
+    DrawLists lists;
     std::vector<FxVertex> fxVerts;
     struct Overlay {
         std::string text;
@@ -219,7 +209,7 @@ struct Renderer::Impl {
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
             // The triangles in their order, then in reverse order (the camera's pass: see
-            // collectInstances).
+            // DrawLists).
             std::vector<std::uint32_t> indices = data.indices;
             for (std::size_t t = data.indices.size(); t >= 3; t -= 3)
                 indices.insert(indices.end(), data.indices.begin() + static_cast<std::ptrdiff_t>(t - 3),
@@ -267,78 +257,12 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    // The six planes of a view-projection's frustum (a, b, c, d), normals pointing inwards.
-    static std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
-        const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-        const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-        std::array<Vec4, 6> p{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-        for (Vec4& v : p) v /= glm::length(Vec3(v));
-        return p;
-    }
-
-    static bool visible(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
-        for (const Vec4& pl : planes)
-            if (glm::dot(Vec3(pl), centre) + pl.w < -radius) return false;
-        return true;
-    }
-
-    // Fills the instance lists with the renderers inside `viewProj` (the camera's, or the
-    // sun's shadow box), so that neither pass spends vertices on what it cannot see.
-    //
-    // The camera's lists are then put nearest first: what a nearer surface hides fails the
-    // depth test before it is shaded, and shading is most of a software rasteriser's frame. The
-    // picture stays the one that drawing in scene order under LEQUAL gives, where the nearest
-    // surface wins and a tie goes to the later one (a road over the ground, a window band over
-    // its wall far away, where the depth buffer cannot tell them apart): the camera's pass runs
-    // under LESS, where a tie goes to the one drawn first, with the lists last primitive first
-    // and each mesh's triangles reversed. Ties come between surfaces that lie on each other,
-    // the parts of one model: these share their parent's distance and so keep reverse scene
-    // order among themselves. The ground, the road and its markings share the city's origin,
-    // so they too go top layer first.
-    void collectInstances(const Mat4& viewProj, bool shadowCasters, const Vec3& eye = {}) {
-        const auto planes = frustumPlanes(viewProj);
-        for (auto& v : instances) v.clear();
-        for (auto& v : nearest) v.clear();
-        for (MeshRenderer* r : RenderList<MeshRenderer>::all()) {
-            if (shadowCasters && !r->castShadows) continue;
-            const Mat4& world = r->transform().localToWorld();
-            // Every primitive fits in a sphere of its scaled unit box's diagonal (cylinders and
-            // capsules are two tall).
-            const float radius = glm::length(Vec3(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])) * 2,
-                                                  glm::length(Vec3(world[2])))) * 0.5f;
-            if (!visible(planes, Vec3(world[3]), radius)) continue;
-            const MaterialData& mat = MaterialLibrary::material(r->material.name);
-            Instance in;
-            std::copy(glm::value_ptr(world), glm::value_ptr(world) + 16, in.m);
-            in.color = {mat.color.r * r->color.r, mat.color.g * r->color.g, mat.color.b * r->color.b,
-                        mat.color.a * r->color.a};
-            in.emission = {mat.emission.r, mat.emission.g, mat.emission.b, mat.unlit ? 1.0f : 0.0f};
-            const auto primitive = static_cast<std::size_t>(r->primitive());
-            if (!shadowCasters) {
-                const Transform* model = r->transform().parent();
-                const Vec3 d = Vec3(model ? model->localToWorld()[3] : world[3]) - eye;
-                nearest[primitive].push_back({glm::dot(d, d), static_cast<std::uint32_t>(instances[primitive].size())});
-            }
-            instances[primitive].push_back(in);
-        }
-        if (shadowCasters) return; // depth alone comes out the same in any order
-        for (std::size_t i = 0; i < instances.size(); ++i) {
-            auto& order = nearest[i];
-            std::sort(order.begin(), order.end(), [](const Depth& a, const Depth& b) {
-                return a.distance2 < b.distance2 || (a.distance2 == b.distance2 && a.index > b.index);
-            });
-            sorted.clear();
-            for (const Depth& d : order) sorted.push_back(instances[i][d.index]);
-            instances[i].swap(sorted);
-        }
-    }
-
     // `reversed`: last primitive first, each mesh's triangles reversed (the camera's pass, see
-    // collectInstances).
-    void drawInstances(bool reversed) {
+    // DrawLists).
+    void drawInstances(const DrawLists::Lists& instances, bool reversed) {
         for (int k = 0; k < kPrimitives; ++k) {
             const int i = reversed ? kPrimitives - 1 - k : k;
-            auto& list = instances[static_cast<std::size_t>(i)];
+            const auto& list = instances[static_cast<std::size_t>(i)];
             if (list.empty()) continue;
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
@@ -462,12 +386,12 @@ void Renderer::render(World& world, int width, int height) {
         const Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
         const Vec3 camPos = cam->transform().position();
         const Vec3 toSun = sun ? -sun->transform().forward() : glm::normalize(Vec3(-0.4f, 0.8f, -0.3f));
-
+        r.lists.collectView(viewProj, camPos);
 
         // Shadow map around where the camera looks.
         const Vec3 focus = camPos + cam->transform().forward() * 35.0f;
         const Mat4 lightView = glm::lookAt(focus + toSun * 150.0f, focus, std::fabs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
-        const Mat4 lightProj = glm::ortho(-70.0f, 70.0f, -70.0f, 70.0f, 1.0f, 400.0f);
+        const Mat4 lightProj = glm::ortho(-kShadowHalfWidth, kShadowHalfWidth, -kShadowHalfWidth, kShadowHalfWidth, 1.0f, 400.0f);
         const Mat4 lightViewProj = lightProj * lightView;
         const bool shadows = light.shadows;
         if (shadows) {
@@ -479,8 +403,8 @@ void Renderer::render(World& world, int width, int height) {
             glPolygonOffset(2.0f, 4.0f);
             r.depth.use();
             glUniformMatrix4fv(r.depth.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-            r.collectInstances(lightViewProj, true);
-            r.drawInstances(false);
+            r.lists.collectCasters(lightViewProj, toSun, 2 * kShadowHalfWidth / kShadowSize);
+            r.drawInstances(r.lists.casters(), false);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
@@ -489,7 +413,6 @@ void Renderer::render(World& world, int width, int height) {
         // Scene.
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         r.scene.use();
         glUniformMatrix4fv(r.scene.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -506,10 +429,9 @@ void Renderer::render(World& world, int width, int height) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, r.shadowTex);
         glActiveTexture(GL_TEXTURE0);
-        r.collectInstances(viewProj, false, camPos);
-        glDepthFunc(GL_LESS); // see collectInstances
-        r.drawInstances(true);
-        glDepthFunc(GL_LEQUAL);
+        glDepthFunc(GL_LESS); // see DrawLists
+        r.drawInstances(r.lists.view(), true);
+        glDepthFunc(GL_LEQUAL); // the sky and the effects
 
         // Sky, after the scene: only where nothing was drawn (the depth still cleared) is it
         // shaded, instead of under everything.

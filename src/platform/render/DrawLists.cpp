@@ -1,0 +1,124 @@
+#include "platform/render/DrawLists.h"
+
+#include "platform/core/Transform.h"
+#include "platform/graphics/MaterialLibrary.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/RenderList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+#include <limits>
+
+namespace zk {
+
+DrawLists::Frustum DrawLists::frustum(const Mat4& m) {
+    // The six planes of a view-projection (a, b, c, d), normals pointing inwards.
+    const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    const std::array<Vec4, 6> p{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    Frustum f;
+    for (std::size_t i = 0; i < 6; ++i) {
+        const float len = glm::length(Vec3(p[i]));
+        f[i] = {Vec3(p[i]) / len, p[i].w / len};
+    }
+    return f;
+}
+
+bool DrawLists::visible(const Frustum& f, const Vec3& centre, float radius) {
+    for (const Plane& p : f)
+        if (outside(p, centre, radius)) return false;
+    return true;
+}
+
+float DrawLists::boundingRadius(const Mat4& world) {
+    // Every primitive fits in a sphere of its scaled unit box's diagonal (cylinders and capsules
+    // are two tall).
+    return glm::length(Vec3(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])) * 2, glm::length(Vec3(world[2])))) *
+           0.5f;
+}
+
+DrawLists::Instance DrawLists::instance(const MeshRenderer& r, const Mat4& world) {
+    const MaterialData& mat = MaterialLibrary::material(r.material.name);
+    Instance in;
+    std::copy(glm::value_ptr(world), glm::value_ptr(world) + 16, in.m);
+    in.color = {mat.color.r * r.color.r, mat.color.g * r.color.g, mat.color.b * r.color.b, mat.color.a * r.color.a};
+    in.emission = {mat.emission.r, mat.emission.g, mat.emission.b, mat.unlit ? 1.0f : 0.0f};
+    return in;
+}
+
+void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye) {
+    viewFrustum_ = frustum(viewProj);
+    lowest_ = std::numeric_limits<float>::max();
+    anyInView_ = false;
+    for (auto& v : view_) v.clear();
+    for (auto& v : nearest_) v.clear();
+    for (MeshRenderer* r : RenderList<MeshRenderer>::all()) {
+        const Mat4& world = r->transform().localToWorld();
+        const Vec3 centre(world[3]);
+        const float radius = boundingRadius(world);
+        if (!visible(viewFrustum_, centre, radius)) continue;
+        anyInView_ = true;
+        // The lowest corner of its box (a sheet of ground is wide but not deep).
+        const float below = 0.5f * (std::fabs(world[0].y) + 2 * std::fabs(world[1].y) + std::fabs(world[2].y));
+        lowest_ = std::min(lowest_, centre.y - below);
+        const auto primitive = static_cast<std::size_t>(r->primitive());
+        const Transform* model = r->transform().parent();
+        const Vec3 d = (model ? Vec3(model->localToWorld()[3]) : centre) - eye;
+        nearest_[primitive].push_back({glm::dot(d, d), static_cast<std::uint32_t>(view_[primitive].size())});
+        view_[primitive].push_back(instance(*r, world));
+    }
+    for (std::size_t i = 0; i < view_.size(); ++i) {
+        auto& order = nearest_[i];
+        std::sort(order.begin(), order.end(), [](const Depth& a, const Depth& b) {
+            return a.distance2 < b.distance2 || (a.distance2 == b.distance2 && a.index > b.index);
+        });
+        sorted_[i].clear();
+        for (const Depth& d : order) sorted_[i].push_back(view_[i][d.index]);
+        view_[i].swap(sorted_[i]);
+    }
+}
+
+void DrawLists::collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel) {
+    const Frustum box = frustum(lightViewProj);
+    for (auto& v : casters_) v.clear();
+    if (!anyInView_) return; // no shadow can show
+    // With the sun low or below the horizon a shadow runs far: then every caster in the box.
+    const bool sweep = toSun.y > 0.05f;
+    const float margin = 2 * texel;
+    for (MeshRenderer* r : RenderList<MeshRenderer>::all()) {
+        if (!r->castShadows) continue;
+        const Mat4& world = r->transform().localToWorld();
+        const Vec3 centre(world[3]);
+        const float radius = boundingRadius(world);
+        if (!visible(box, centre, radius)) continue;
+        if (sweep) {
+            // The shadow's reach: from the caster away from the sun until below the lowest
+            // thing in view. Cast out when one plane of the view has all of it outside.
+            const float length = std::max(0.0f, (centre.y + radius - lowest_) / toSun.y);
+            const Vec3 end = centre - toSun * length;
+            bool out = false;
+            for (const Plane& p : viewFrustum_)
+                if (outside(p, centre, radius + margin) && outside(p, end, radius + margin)) {
+                    out = true;
+                    break;
+                }
+            if (out) continue;
+        }
+        casters_[static_cast<std::size_t>(r->primitive())].push_back(instance(*r, world));
+    }
+}
+
+std::size_t DrawLists::viewCount() const {
+    std::size_t n = 0;
+    for (const auto& v : view_) n += v.size();
+    return n;
+}
+
+std::size_t DrawLists::casterCount() const {
+    std::size_t n = 0;
+    for (const auto& v : casters_) n += v.size();
+    return n;
+}
+
+} // namespace zk

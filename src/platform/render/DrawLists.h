@@ -1,0 +1,75 @@
+#pragma once
+// What the renderer's two 3D passes draw, one instance list per primitive mesh, gathered from
+// the enabled mesh renderers each frame. GL-free; internal to the renderer.
+//
+// The camera's lists hold what the view frustum reaches, nearest first: what a nearer surface
+// hides then fails the depth test before it is shaded, and shading is most of a software
+// rasteriser's frame. The picture stays the one that drawing in scene order under LEQUAL gives,
+// where the nearest surface wins and a tie goes to the later one (a road over the ground, a
+// window band over its wall far away, where the depth buffer cannot tell them apart), because
+// the renderer draws these lists under LESS, where a tie goes to the one drawn first, with the
+// lists last primitive first and each mesh's triangles reversed; and ties come between
+// surfaces that lie on each other, the parts of one model, which share their parent's distance
+// and go in reverse scene order among themselves. The ground, the road and its markings share
+// the city's origin, so they too go top layer first.
+//
+// The casters' lists hold what the sun's shadow box reaches and can darken something the
+// camera sees: a caster whose shadow, swept from it away from the sun down to the lowest thing
+// in view, misses the view frustum changes only texels that no visible fragment reads.
+#include "platform/core/Math.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace zk {
+
+class MeshRenderer;
+
+class DrawLists {
+public:
+    static constexpr int kPrimitives = 6; // PrimitiveMesh's values
+
+    struct Instance {
+        float m[16];
+        Color color;
+        Color emission; // a = 1: unlit
+    };
+    using Lists = std::array<std::vector<Instance>, kPrimitives>;
+
+    // The camera's lists, nearest to `eye` first as above.
+    void collectView(const Mat4& viewProj, const Vec3& eye);
+    // The shadow casters inside `lightViewProj` whose shadow along `-toSun` can reach the view
+    // of the last collectView; `texel` is a shadow-map texel's size in the world (the margin
+    // a filtered lookup reaches beyond its own texel).
+    void collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel);
+
+    const Lists& view() const { return view_; }
+    const Lists& casters() const { return casters_; }
+    std::size_t viewCount() const;
+    std::size_t casterCount() const;
+
+private:
+    struct Depth {
+        float distance2; // from the eye, squared
+        std::uint32_t index;
+    };
+    struct Plane {
+        Vec3 n;
+        float d;
+    };
+    using Frustum = std::array<Plane, 6>;
+    static Frustum frustum(const Mat4& viewProj);
+    static bool outside(const Plane& p, const Vec3& at, float radius) { return glm::dot(p.n, at) + p.d < -radius; }
+    static bool visible(const Frustum& f, const Vec3& centre, float radius);
+    static float boundingRadius(const Mat4& world);
+    static Instance instance(const MeshRenderer& r, const Mat4& world);
+
+    Lists view_, casters_, sorted_;
+    std::array<std::vector<Depth>, kPrimitives> nearest_;
+    Frustum viewFrustum_{};
+    float lowest_ = 0; // the lowest point of anything in view
+    bool anyInView_ = false;
+};
+
+} // namespace zk
