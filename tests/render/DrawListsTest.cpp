@@ -12,7 +12,7 @@ namespace {
 
 bool holds(const DrawLists::Lists& lists, const Vec3& at) {
     for (const auto& list : lists)
-        for (const DrawLists::Instance& in : list)
+        for (const DrawLists::Instance& in : list.instances)
             if (glm::length(Vec3(in.m[12], in.m[13], in.m[14]) - at) < 1e-4f) return true;
     return false;
 }

@@ -141,6 +141,46 @@ TEST_F(RenderTest, TheNearestSurfaceShowsAndATieGoesToTheLaterInSceneOrder) {
     }
 }
 
+// The renderer leaves out the faces turned away from the camera: every closed primitive, seen
+// from any side and turned inside out by a negative scale, still shows its near side, which
+// the sun behind the camera lights, never its far side from within, which faces away from the
+// sun and looks the same with the sun off.
+TEST_F(RenderTest, EveryPrimitiveShowsItsNearSideFromEverySide) {
+    struct Case {
+        const char* mesh;
+        Vec3 euler, scale;
+    };
+    std::vector<Case> cases;
+    for (const char* mesh : {"box", "sphere", "cylinder", "capsule", "cone"})
+        for (const Vec3 euler : {Vec3(0), Vec3(0, 90, 0), Vec3(0, 180, 0), Vec3(90, 0, 0), Vec3(-90, 0, 0), Vec3(30, 45, 20)})
+            cases.push_back({mesh, euler, Vec3(1.5f)});
+    for (const char* mesh : {"box", "sphere", "cylinder"})
+        cases.push_back({mesh, Vec3(20, 30, 0), Vec3(-1.5f, 1.5f, 1.5f)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mesh) + " turned " + std::to_string(c.euler.x) + ", " + std::to_string(c.euler.y) +
+                     ", " + std::to_string(c.euler.z) + (c.scale.x < 0 ? ", mirrored" : ""));
+        world.clear();
+        GameObject& cam = world.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.addComponent<Camera>();
+        cam.transform().setPosition({0, 0, -5});
+        auto* sun = world.createObject("Sun").addComponent<Light>(); // shines along +z, as the camera looks
+        GameObject& o = world.createObject("Shape");
+        o.transform().setLocalEulerAngles(c.euler);
+        o.transform().setLocalScale(c.scale);
+        auto* r = o.addComponent<MeshRenderer>();
+        r->mesh = c.mesh;
+        r->material = {"testWhite"};
+        draw();
+        const Color lit = pixel(320, 180);
+        sun->intensity = 0;
+        draw();
+        const Color dark = pixel(320, 180);
+        EXPECT_GT(lit.r + lit.g + lit.b - (dark.r + dark.g + dark.b), 0.3f)
+            << "lit " << lit.r << ", " << lit.g << ", " << lit.b << "; dark " << dark.r << ", " << dark.g << ", " << dark.b;
+    }
+}
+
 TEST_F(RenderTest, UiImageAndTextOverTheScene) {
     UiSystem ui(world);
     Screen::setSize(640, 360);

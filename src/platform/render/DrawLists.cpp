@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 
@@ -47,11 +48,19 @@ DrawLists::Instance DrawLists::instance(const MeshRenderer& r, const Mat4& world
     return in;
 }
 
+void DrawLists::add(List& list, const MeshRenderer& r, const Mat4& world) {
+    list.instances.push_back(instance(r, world));
+    if (glm::determinant(glm::mat3(world)) < 0) list.mirrored = true;
+}
+
 void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye) {
     viewFrustum_ = frustum(viewProj);
     lowest_ = std::numeric_limits<float>::max();
     anyInView_ = false;
-    for (auto& v : view_) v.clear();
+    for (List& l : view_) {
+        l.instances.clear();
+        l.mirrored = false;
+    }
     for (auto& v : nearest_) v.clear();
     for (MeshRenderer* r : RenderList<MeshRenderer>::all()) {
         const Mat4& world = r->transform().localToWorld();
@@ -65,8 +74,8 @@ void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye) {
         const auto primitive = static_cast<std::size_t>(r->primitive());
         const Transform* model = r->transform().parent();
         const Vec3 d = (model ? Vec3(model->localToWorld()[3]) : centre) - eye;
-        nearest_[primitive].push_back({glm::dot(d, d), static_cast<std::uint32_t>(view_[primitive].size())});
-        view_[primitive].push_back(instance(*r, world));
+        nearest_[primitive].push_back({glm::dot(d, d), static_cast<std::uint32_t>(view_[primitive].instances.size())});
+        add(view_[primitive], *r, world);
     }
     for (std::size_t i = 0; i < view_.size(); ++i) {
         auto& order = nearest_[i];
@@ -74,14 +83,17 @@ void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye) {
             return a.distance2 < b.distance2 || (a.distance2 == b.distance2 && a.index > b.index);
         });
         sorted_[i].clear();
-        for (const Depth& d : order) sorted_[i].push_back(view_[i][d.index]);
-        view_[i].swap(sorted_[i]);
+        for (const Depth& d : order) sorted_[i].push_back(view_[i].instances[d.index]);
+        view_[i].instances.swap(sorted_[i]);
     }
 }
 
 void DrawLists::collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel) {
     const Frustum box = frustum(lightViewProj);
-    for (auto& v : casters_) v.clear();
+    for (List& l : casters_) {
+        l.instances.clear();
+        l.mirrored = false;
+    }
     if (!anyInView_) return; // no shadow can show
     // With the sun low or below the horizon a shadow runs far: then every caster in the box.
     const bool sweep = toSun.y > 0.05f;
@@ -105,19 +117,19 @@ void DrawLists::collectCasters(const Mat4& lightViewProj, const Vec3& toSun, flo
                 }
             if (out) continue;
         }
-        casters_[static_cast<std::size_t>(r->primitive())].push_back(instance(*r, world));
+        add(casters_[static_cast<std::size_t>(r->primitive())], *r, world);
     }
 }
 
 std::size_t DrawLists::viewCount() const {
     std::size_t n = 0;
-    for (const auto& v : view_) n += v.size();
+    for (const List& l : view_) n += l.instances.size();
     return n;
 }
 
 std::size_t DrawLists::casterCount() const {
     std::size_t n = 0;
-    for (const auto& v : casters_) n += v.size();
+    for (const List& l : casters_) n += l.instances.size();
     return n;
 }
 

@@ -35,7 +35,11 @@ public:
         Color color;
         Color emission; // a = 1: unlit
     };
-    using Lists = std::array<std::vector<Instance>, kPrimitives>;
+    struct List {
+        std::vector<Instance> instances;
+        bool mirrored = false; // some instance is turned inside out (a negative scale)
+    };
+    using Lists = std::array<List, kPrimitives>;
 
     // The camera's lists, nearest to `eye` first as above.
     void collectView(const Mat4& viewProj, const Vec3& eye);
@@ -65,7 +69,10 @@ private:
     static float boundingRadius(const Mat4& world);
     static Instance instance(const MeshRenderer& r, const Mat4& world);
 
-    Lists view_, casters_, sorted_;
+    static void add(List& list, const MeshRenderer& r, const Mat4& world);
+
+    Lists view_, casters_;
+    std::array<std::vector<Instance>, kPrimitives> sorted_;
     std::array<std::vector<Depth>, kPrimitives> nearest_;
     Frustum viewFrustum_{};
     float lowest_ = 0; // the lowest point of anything in view

@@ -258,21 +258,28 @@ struct Renderer::Impl {
     }
 
     // `reversed`: last primitive first, each mesh's triangles reversed (the camera's pass, see
-    // DrawLists).
-    void drawInstances(const DrawLists::Lists& instances, bool reversed) {
+    // DrawLists). The closed meshes' inner faces are culled; which way round an outer face
+    // turns on screen depends on the view (the camera's mirrors Z) and on the instance (a
+    // negative scale turns it inside out: its list is drawn whole).
+    void drawInstances(const DrawLists::Lists& pass, bool reversed, const Mat4& view) {
+        glFrontFace(glm::determinant(glm::mat3(view)) < 0 ? GL_CW : GL_CCW);
         for (int k = 0; k < kPrimitives; ++k) {
             const int i = reversed ? kPrimitives - 1 - k : k;
-            const auto& list = instances[static_cast<std::size_t>(i)];
-            if (list.empty()) continue;
+            const auto& list = pass[static_cast<std::size_t>(i)];
+            if (list.instances.empty()) continue;
+            if (list.mirrored || static_cast<PrimitiveMesh>(i) == PrimitiveMesh::Plane) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
-                         GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(Instance)),
+                         list.instances.data(), GL_STREAM_DRAW);
             const Mesh& m = meshes[static_cast<std::size_t>(i)];
             glBindVertexArray(m.vao);
             const auto first = reversed ? static_cast<std::uintptr_t>(m.count) * 4 : 0;
             glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first),
-                                    static_cast<GLsizei>(list.size()));
+                                    static_cast<GLsizei>(list.instances.size()));
         }
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
         glBindVertexArray(0);
     }
 
@@ -404,7 +411,7 @@ void Renderer::render(World& world, int width, int height) {
             r.depth.use();
             glUniformMatrix4fv(r.depth.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
             r.lists.collectCasters(lightViewProj, toSun, 2 * kShadowHalfWidth / kShadowSize);
-            r.drawInstances(r.lists.casters(), false);
+            r.drawInstances(r.lists.casters(), false, lightView);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
@@ -413,7 +420,6 @@ void Renderer::render(World& world, int width, int height) {
         // Scene.
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
         r.scene.use();
         glUniformMatrix4fv(r.scene.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(r.scene.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -430,7 +436,7 @@ void Renderer::render(World& world, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, r.shadowTex);
         glActiveTexture(GL_TEXTURE0);
         glDepthFunc(GL_LESS); // see DrawLists
-        r.drawInstances(r.lists.view(), true);
+        r.drawInstances(r.lists.view(), true, cam->viewMatrix());
         glDepthFunc(GL_LEQUAL); // the sky and the effects
 
         // Sky, after the scene: only where nothing was drawn (the depth still cleared) is it
