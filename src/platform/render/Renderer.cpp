@@ -480,6 +480,9 @@ void Renderer::render(World& world, int width, int height) {
         }
     }
 
+    // The scene goes to the driver's threads (a software rasteriser's) while the UI is laid out.
+    glFlush();
+
     // UI, then overlays.
     r.batch.begin(width, height);
     for (const auto& l : r.labels) r.batch.text(l.text, l.x - r.font.width(l.text, l.size) * 0.5f, l.y, l.size, l.color);
