@@ -43,8 +43,8 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
-out vec4 vColor;
-out vec4 vEmission;
+flat out vec4 vColor; // an instance's own: nothing to interpolate across its triangles
+flat out vec4 vEmission;
 out vec4 vLight;
 void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
@@ -62,8 +62,8 @@ void main() {
 const char* kSceneFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
-in vec4 vColor;
-in vec4 vEmission;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 in vec4 vLight;
 uniform vec3 uSunDir;     // towards the sun
 uniform vec3 uSunColor;
