@@ -40,12 +40,10 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmission;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
 flat out vec4 vColor; // an instance's own: nothing to interpolate across its triangles
 flat out vec4 vEmission;
-out vec4 vLight;
 void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -55,7 +53,6 @@ void main() {
     vNormal = normalize(m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
     vColor = iColor;
     vEmission = iEmission;
-    vLight = uLightViewProj * world;
     gl_Position = uViewProj * world;
 })";
 
@@ -64,7 +61,7 @@ in vec3 vNormal;
 in vec3 vWorld;
 flat in vec4 vColor;
 flat in vec4 vEmission;
-in vec4 vLight;
+uniform mat4 uLightViewProj;
 uniform vec3 uSunDir;     // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -76,7 +73,10 @@ uniform int uShadows;
 out vec4 fragColor;
 float shadowAt() {
     if (uShadows == 0) return 1.0;
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    // From the world position here rather than interpolated beside it: one attribute fewer for
+    // the driver to set up a triangle, which costs more than the product a fragment.
+    vec4 light = uLightViewProj * vec4(vWorld, 1.0);
+    vec3 p = light.xyz / light.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     // Four bilinear compares make a soft 3x3-texel edge at a quarter of the cost of nine.
     vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
