@@ -181,6 +181,40 @@ TEST_F(RenderTest, EveryPrimitiveShowsItsNearSideFromEverySide) {
     }
 }
 
+// The sun's shadow falls on the ground beside a box it shines past, and only while the sun
+// casts shadows.
+TEST_F(RenderTest, TheSunCastsAShadowOnlyWhileItsShadowsAreOn) {
+    Screen::setSize(640, 360);
+    GameObject& cam = world.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    auto* camera = cam.addComponent<Camera>();
+    cam.transform().setPosition({0, 15, -0.01f});
+    cam.transform().lookAt(Vec3(0));
+    GameObject& sunObject = world.createObject("Sun");
+    auto* sun = sunObject.addComponent<Light>();
+    sunObject.transform().setPosition({-10, 10, 0});
+    sunObject.transform().lookAt(Vec3(0)); // down and along +x
+    GameObject& ground = world.createObject("Ground");
+    ground.transform().setLocalScale({20, 1, 20});
+    auto* sheet = ground.addComponent<MeshRenderer>();
+    sheet->mesh = "plane";
+    sheet->material = {"testWhite"};
+    GameObject& box = world.createObject("Box");
+    box.transform().setPosition({0, 2, 0});
+    box.transform().setLocalScale(Vec3(2));
+    box.addComponent<MeshRenderer>()->material = {"testWhite"};
+    auto brightness = [&](const Vec3& at) {
+        const Vec3 p = camera->worldToScreenPoint(at);
+        const Color c = pixel(static_cast<int>(p.x), 360 - 1 - static_cast<int>(p.y));
+        return c.r + c.g + c.b;
+    };
+    draw();
+    EXPECT_LT(brightness({3, 0, 0}), brightness({-3, 0, 0}) - 0.5f) << "in the box's shadow";
+    sun->shadows = false;
+    draw();
+    EXPECT_NEAR(brightness({3, 0, 0}), brightness({-3, 0, 0}), 0.05f) << "no shadow";
+}
+
 TEST_F(RenderTest, UiImageAndTextOverTheScene) {
     UiSystem ui(world);
     Screen::setSize(640, 360);

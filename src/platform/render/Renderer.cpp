@@ -69,10 +69,11 @@ uniform vec3 uGround;
 uniform vec3 uFog;
 uniform vec3 uCamPos;
 uniform sampler2DShadow uShadow;
-uniform int uShadows;
 out vec4 fragColor;
 float shadowAt() {
-    if (uShadows == 0) return 1.0;
+#ifndef SHADOWS
+    return 1.0; // a software rasteriser runs both sides of a branch: without shadows, none
+#else
     // From the world position here rather than interpolated beside it: one attribute fewer for
     // the driver to set up a triangle, which costs more than the product a fragment.
     vec4 light = uLightViewProj * vec4(vWorld, 1.0);
@@ -85,6 +86,7 @@ float shadowAt() {
     lit += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - 0.002));
     lit += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - 0.002));
     return lit * 0.25;
+#endif
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -162,6 +164,13 @@ float hash(std::uint32_t x) {
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
+// The shader's source with `#define name` after its version line.
+std::string withDefine(const char* source, const char* name) {
+    std::string s = source;
+    s.insert(s.find('\n') + 1, std::string("#define ") + name + "\n");
+    return s;
+}
+
 constexpr int kShadowSize = 1024;
 constexpr float kShadowHalfWidth = 70; // of the sun's box around where the camera looks
 constexpr int kPrimitives = DrawLists::kPrimitives;
@@ -169,7 +178,7 @@ using Instance = DrawLists::Instance;
 } // namespace
 
 struct Renderer::Impl {
-    GlProgram scene, depth, sky, fx;
+    GlProgram scene, unshadowed, depth, sky, fx; // the scene with and without the sun's shadows
     GlFont font;
     Batch2D batch;
     UiPainter ui;
@@ -360,7 +369,10 @@ Renderer::~Renderer() = default;
 
 bool Renderer::initialise(const std::string& fontPath) {
     Impl& r = *impl_;
-    if (!r.scene.build(kSceneVertex, kSceneFragment, "scene") || !r.depth.build(kDepthVertex, kDepthFragment, "depth") ||
+    const std::string shadowed = withDefine(kSceneFragment, "SHADOWS");
+    if (!r.scene.build(kSceneVertex, shadowed.c_str(), "scene") ||
+        !r.unshadowed.build(kSceneVertex, kSceneFragment, "scene without shadows") ||
+        !r.depth.build(kDepthVertex, kDepthFragment, "depth") ||
         !r.sky.build(kSkyVertex, kSkyFragment, "sky") || !r.fx.build(kFxVertex, kFxFragment, "effects"))
         return false;
     if (!r.font.load(fontPath)) Log::warn("texts will not show: no font at '{}'", fontPath);
@@ -420,18 +432,18 @@ void Renderer::render(World& world, int width, int height) {
         // Scene.
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
-        r.scene.use();
-        glUniformMatrix4fv(r.scene.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(r.scene.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        glUniform3fv(r.scene.uniform("uSunDir"), 1, glm::value_ptr(toSun));
+        GlProgram& scene = shadows ? r.scene : r.unshadowed;
+        scene.use();
+        glUniformMatrix4fv(scene.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(scene.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform3fv(scene.uniform("uSunDir"), 1, glm::value_ptr(toSun));
         const Vec3 sunColor = rgb(light.color) * light.intensity;
-        glUniform3fv(r.scene.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
-        glUniform3fv(r.scene.uniform("uAmbient"), 1, glm::value_ptr(rgb(light.ambient)));
-        glUniform3fv(r.scene.uniform("uGround"), 1, glm::value_ptr(rgb(light.ground) * 0.8f));
-        glUniform3fv(r.scene.uniform("uFog"), 1, glm::value_ptr(rgb(light.skyHorizon)));
-        glUniform3fv(r.scene.uniform("uCamPos"), 1, glm::value_ptr(camPos));
-        glUniform1i(r.scene.uniform("uShadows"), shadows ? 1 : 0);
-        glUniform1i(r.scene.uniform("uShadow"), 1);
+        glUniform3fv(scene.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
+        glUniform3fv(scene.uniform("uAmbient"), 1, glm::value_ptr(rgb(light.ambient)));
+        glUniform3fv(scene.uniform("uGround"), 1, glm::value_ptr(rgb(light.ground) * 0.8f));
+        glUniform3fv(scene.uniform("uFog"), 1, glm::value_ptr(rgb(light.skyHorizon)));
+        glUniform3fv(scene.uniform("uCamPos"), 1, glm::value_ptr(camPos));
+        glUniform1i(scene.uniform("uShadow"), 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, r.shadowTex);
         glActiveTexture(GL_TEXTURE0);
