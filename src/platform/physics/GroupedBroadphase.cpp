@@ -16,6 +16,54 @@ struct GroupedProxy : btBroadphaseProxy {
         : btBroadphaseProxy(aabbMin, aabbMax, user, group, mask) {}
     btDbvtNode* leaf = nullptr;
     std::size_t tree = 0;
+    std::vector<GroupedProxy*> partners; // the other side of each of its pairs
+};
+
+// Bullet's pair cache, knowing each proxy's pairs: dropping a proxy visits its own few pairs,
+// not every pair in the world (a battle drops projectiles by the hundred among thousands).
+class PartnerPairCache final : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (pair && getNumOverlappingPairs() != before) {
+            as(a)->partners.push_back(as(b));
+            as(b)->partners.push_back(as(a));
+        }
+        return pair;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
+        const int before = getNumOverlappingPairs();
+        void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+        if (getNumOverlappingPairs() != before) {
+            drop(as(a)->partners, as(b));
+            drop(as(b)->partners, as(a));
+        }
+        return info;
+    }
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        for (GroupedProxy* other : as(proxy)->partners)
+            if (btBroadphasePair* pair = findPair(proxy, other)) cleanOverlappingPair(*pair, dispatcher);
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        GroupedProxy* p = as(proxy);
+        while (!p->partners.empty()) {
+            const std::size_t n = p->partners.size();
+            removeOverlappingPair(p, p->partners.back(), dispatcher);
+            if (p->partners.size() == n) p->partners.pop_back(); // not a pair after all
+        }
+    }
+
+private:
+    static GroupedProxy* as(btBroadphaseProxy* p) { return static_cast<GroupedProxy*>(p); }
+    static void drop(std::vector<GroupedProxy*>& v, GroupedProxy* p) {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (v[i] == p) {
+                v[i] = v.back();
+                v.pop_back();
+                return;
+            }
+    }
 };
 
 class GroupedBroadphase final : public btBroadphaseInterface {
@@ -133,7 +181,7 @@ private:
     void search(GroupedProxy& p) {
         struct Pairer : btDbvt::ICollide {
             GroupedProxy* self;
-            btHashedOverlappingPairCache* pairs;
+            PartnerPairCache* pairs;
             void Process(const btDbvtNode* leaf) override {
                 auto* other = static_cast<GroupedProxy*>(leaf->data);
                 if (other != self) pairs->addOverlappingPair(self, other);
@@ -148,7 +196,7 @@ private:
     }
 
     std::vector<std::unique_ptr<Tree>> trees_; // few: one per filter group in use
-    btHashedOverlappingPairCache pairs_;
+    PartnerPairCache pairs_;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
     int lastId_ = 0;
 };
