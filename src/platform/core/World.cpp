@@ -283,6 +283,7 @@ void World::destroyNow(GameObject& o) {
     o.destroyQueued_ = true;
     if (o.inScene_) tagRemove(o);
     o.inScene_ = false;
+    destroyed_.push_back(&o);
 }
 
 void World::flushDestroyQueue() {
@@ -339,12 +340,50 @@ void World::flushDestroyQueue() {
             o->transform_->parent_ = nullptr;
         }
     auto dead = [](Behaviour* b) { return b->destroyQueued_; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
     newBehaviours_.erase(std::remove_if(newBehaviours_.begin(), newBehaviours_.end(), dead), newBehaviours_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& p) { return p->destroyQueued_; }),
-                   objects_.end());
+    dropDestroyed();
+}
+
+// The update list and the scene's objects are long (a battle has tens of thousands) and sorted:
+// each object destroyed this frame, and each of its behaviours, is found by binary search, and
+// one pass then closes the gaps without looking at the survivors.
+void World::dropDestroyed() {
+    auto byOrder = [](const Behaviour* a, const Behaviour* b) {
+        const int oa = a->type().executionOrder, ob = b->type().executionOrder;
+        return oa != ob ? oa < ob : a->order_ < b->order_;
+    };
+    std::vector<std::size_t>& gone = dropScratch_;
+    gone.clear();
+    for (GameObject* o : destroyed_)
+        for (const auto& c : o->components_) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b) continue;
+            auto [from, to] = std::equal_range(behaviours_.begin(), behaviours_.end(), b, byOrder);
+            for (auto it = from; it != to; ++it)
+                if (*it == b) gone.push_back(static_cast<std::size_t>(it - behaviours_.begin()));
+        }
+    closeGaps(behaviours_, gone);
+    gone.clear();
+    for (GameObject* o : destroyed_) {
+        auto it = std::lower_bound(objects_.begin(), objects_.end(), o->order_,
+                                   [](const std::unique_ptr<GameObject>& p, std::uint64_t order) { return p->order_ < order; });
+        if (it != objects_.end() && it->get() == o) gone.push_back(static_cast<std::size_t>(it - objects_.begin()));
+    }
+    destroyed_.clear();
+    closeGaps(objects_, gone);
+}
+
+template <class V> void World::closeGaps(V& v, std::vector<std::size_t>& gone) {
+    if (gone.empty()) return;
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    std::size_t to = gone.front();
+    for (std::size_t g = 0; g < gone.size(); ++g) {
+        const std::size_t end = g + 1 < gone.size() ? gone[g + 1] : v.size();
+        for (std::size_t from = gone[g] + 1; from < end; ++from) v[to++] = std::move(v[from]);
+    }
+    v.resize(to);
 }
 
 void World::clear() {
@@ -364,6 +403,7 @@ void World::clear() {
     componentDestroyQueue_.clear();
     delayed_.clear();
     constructed_.clear();
+    destroyed_.clear();
     tags_.clear();
     // Break parent links first so destruction order does not matter.
     for (auto& o : objects_) {
@@ -482,10 +522,20 @@ void World::mergeNewBehaviours() {
         return oa != ob ? oa < ob : a->order_ < b->order_;
     };
     std::sort(newBehaviours_.begin(), newBehaviours_.end(), less);
-    const auto mid = behaviours_.size();
-    behaviours_.insert(behaviours_.end(), newBehaviours_.begin(), newBehaviours_.end());
-    std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid), behaviours_.end(),
-                       less);
+    // The merge a stable merge would make, but each newcomer finds its place by binary search and
+    // the rest are copied as they stand: the list is long and its members are not looked at.
+    std::vector<Behaviour*>& merged = mergeScratch_;
+    merged.clear();
+    merged.reserve(behaviours_.size() + newBehaviours_.size());
+    auto from = behaviours_.begin();
+    for (Behaviour* b : newBehaviours_) {
+        const auto at = std::upper_bound(from, behaviours_.end(), b, less);
+        merged.insert(merged.end(), from, at);
+        merged.push_back(b);
+        from = at;
+    }
+    merged.insert(merged.end(), from, behaviours_.end());
+    behaviours_.swap(merged);
     newBehaviours_.clear();
 }
 

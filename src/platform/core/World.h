@@ -142,6 +142,8 @@ private:
     bool resumeSequence(RunningSequence& r);
     void flushDestroyQueue();
     void destroyNow(GameObject& o);
+    void dropDestroyed();
+    template <class V> static void closeGaps(V& v, std::vector<std::size_t>& gone);
     void tagAdd(GameObject& o);
     void tagRemove(GameObject& o);
     GameObject* cloneTree(const GameObject& src, Transform* parent, std::vector<std::pair<Handle, Handle>>& map);
@@ -154,6 +156,9 @@ private:
     std::vector<Behaviour*> newBehaviours_;              // joins the list at the next frame
     std::vector<Behaviour*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
+    std::vector<GameObject*> destroyed_; // by destroyNow, since the last dropDestroyed
+    std::vector<std::size_t> dropScratch_;
+    std::vector<Behaviour*> mergeScratch_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
     std::vector<RunningSequence> sequences_;

@@ -187,6 +187,52 @@ TEST_F(WorldTest, TagIndexKeepsCreationOrderThroughChurn) {
     }
 }
 
+// Behaviours joining late (an old object switched on) take their place in creation order, and
+// objects destroyed by the dozen, parents with their children, leave the update list and the
+// scene without disturbing the order of the rest.
+TEST_F(WorldTest, UpdateOrderHoldsThroughLateJoinersAndMassDestroys) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 60; ++i) {
+        GameObject& o = world.createObject("o");
+        if (i % 7 == 3) o.setActive(false); // joins later
+        recorder(o, "").label = std::to_string(i);
+        objects.push_back(&o);
+        if (i % 5 == 0) recorder(world.createObject("kid", &o.transform()), "").label = std::to_string(i) + "k";
+    }
+    auto updates = [&] {
+        journal().clear();
+        world.step(0.02);
+        std::vector<std::string> seen;
+        for (const std::string& e : journal())
+            if (e.size() > 7 && e.compare(e.size() - 7, 7, ".update") == 0) seen.push_back(e.substr(0, e.size() - 7));
+        return seen;
+    };
+    auto expected = [&](const std::vector<bool>& gone) {
+        std::vector<std::string> out;
+        for (int i = 0; i < 60; ++i) {
+            if (gone[static_cast<std::size_t>(i)] || !objects[static_cast<std::size_t>(i)]->activeSelf()) continue;
+            out.push_back(std::to_string(i));
+            if (i % 5 == 0) out.push_back(std::to_string(i) + "k");
+        }
+        return out;
+    };
+    std::vector<bool> gone(60, false);
+    updates(); // starts
+    EXPECT_EQ(updates(), expected(gone));
+    for (int i = 3; i < 60; i += 7) objects[static_cast<std::size_t>(i)]->setActive(true);
+    updates(); // their starts
+    EXPECT_EQ(updates(), expected(gone));
+    const std::vector<std::string> all = expected(gone);
+    for (int i = 0; i < 60; i += 3) {
+        world.destroy(*objects[static_cast<std::size_t>(i)]);
+        gone[static_cast<std::size_t>(i)] = true;
+    }
+    const std::size_t before = world.objectCount();
+    EXPECT_EQ(updates(), all) << "the frame of the destroy still runs them";
+    EXPECT_EQ(world.objectCount(), before - 20 - 4) << "20 objects and the 4 children among them";
+    EXPECT_EQ(updates(), expected(gone));
+}
+
 TEST_F(WorldTest, FindByNameAndPathSkipsInactive) {
     GameObject& canvas = world.createObject("Canvas");
     GameObject& hud = world.createObject("HUD", &canvas.transform());
