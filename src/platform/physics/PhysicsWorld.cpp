@@ -994,9 +994,19 @@ struct PhysicsWorld::Impl {
     void sync(bool forStep) {
         // Colliders: moves and field changes; those that need a new shape or home are noted, so
         // that the next pass visits them alone (a battle has thousands of colliders).
-        for (auto& sp : colliders) {
-            syncCollider(*sp);
-            if (sp->needsShape || sp->needsLink) relink.push_back(sp.get());
+        // The slots, colliders and transforms lie all over memory: they are fetched ahead of
+        // their turn, or every one of them would be a wait.
+        const std::size_t n = colliders.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 16 < n) __builtin_prefetch(colliders[i + 16].get());
+            if (i + 8 < n) {
+                const ColliderSlot& ahead = *colliders[i + 8];
+                __builtin_prefetch(ahead.collider);
+                __builtin_prefetch(ahead.transform);
+            }
+            ColliderSlot& s = *colliders[i];
+            syncCollider(s);
+            if (s.needsShape || s.needsLink) relink.push_back(&s);
         }
         // Rebuilt shapes and new homes.
         for (ColliderSlot* sp : relink) {
