@@ -26,7 +26,7 @@ public:
     virtual const TypeInfo& type() const = 0;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     World& world() const;
     const std::string& name() const;
 
@@ -49,6 +49,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr; // the owner's, kept here: behaviours ask for it all the time
     bool enabled_ = true;
     bool awakened_ = false;
     bool live_ = false; // between onEnable and onDisable

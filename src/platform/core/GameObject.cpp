@@ -9,6 +9,7 @@ namespace zk {
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
     t->owner_ = this;
+    t->transform_ = t.get();
     t->awakened_ = true;
     transform_ = t.get();
     pushComponent(std::move(t));
@@ -59,6 +60,7 @@ void GameObject::onParentChanged() {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->transform_ = transform_;
     Component& ref = *c;
     pushComponent(std::move(c));
     if (!template_ && awakened_ && activeInHierarchy_) world_->wakeComponent(ref);

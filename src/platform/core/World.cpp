@@ -174,6 +174,7 @@ GameObject* World::cloneTree(const GameObject& src, Transform* parent, std::vect
         if (!t.create) continue;
         auto dc = t.create();
         dc->owner_ = &dst;
+        dc->transform_ = dst.transform_;
         dc->enabled_ = sc.enabled_;
         for (const FieldInfo& f : t.fields)
             f.type->copy(f.in(dc.get()), f.in(const_cast<Component*>(&sc)));
