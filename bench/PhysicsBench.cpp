@@ -37,7 +37,7 @@ struct City {
             if (!asMesh) {
                 GameObject& o = world.createObject("building");
                 o.transform().setPosition(centre);
-                o.addComponent<BoxCollider>()->size = size;
+                o.addComponent<BoxCollider>()->setSize(size);
                 return;
             }
             const int base = static_cast<int>(vertices.size());
@@ -146,7 +146,7 @@ void BM_StepPile300Bodies(benchmark::State& state) {
     PhysicsWorld physics{world};
     GameObject& ground = world.createObject("ground");
     ground.transform().setPosition(Vec3(0, -0.5f, 0));
-    ground.addComponent<BoxCollider>()->size = Vec3(200, 1, 200);
+    ground.addComponent<BoxCollider>()->setSize(Vec3(200, 1, 200));
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
     std::vector<GameObject*> bodies;

@@ -99,7 +99,7 @@ TEST_F(PlayerGunTest, TheAimRayReaches250UnitsAndRemembersWhatItMetLast) {
         log.clear();
         makeGun();
         GameObject& wall = box("Wall", 5, "Untagged", 20);
-        wall.getComponent<BoxCollider>()->size = {1, 10, 10};
+        wall.getComponent<BoxCollider>()->setSize({1, 10, 10});
         GameObject& enemy = box("Gunner", c.distance, "Enemy");
         aim(76); // at the wall, off to the right
         frames(1);

@@ -152,7 +152,7 @@ TEST_F(PlayerHealthTest, CarPickButtonWhileInACarsTrigger) {
     GameObject& button = world.createObject("CarPick");
     button.setActive(false);
     GameObject& player = world.createObject("Robot");
-    player.addComponent<SphereCollider>()->isTrigger = true;
+    player.addComponent<SphereCollider>()->setTrigger(true);
     player.addComponent<PlayerDeath>()->carPickButton = &button;
     struct Case {
         const char* tag;
@@ -164,7 +164,7 @@ TEST_F(PlayerHealthTest, CarPickButtonWhileInACarsTrigger) {
         GameObject& other = world.createObject("Other");
         other.setTag(c.tag);
         other.transform().setPosition({10, 0, 0});
-        other.addComponent<BoxCollider>()->size = Vec3(2);
+        other.addComponent<BoxCollider>()->setSize(Vec3(2));
         steps(2);
         other.transform().setPosition({0, 0, 0}); // drives up to the player
         steps(2);

@@ -45,7 +45,7 @@ protected:
     GameObject& wall(const char* name, float distance) {
         GameObject& o = world.createObject(name);
         o.transform().setPosition({0, 0, distance + 0.05f});
-        o.addComponent<BoxCollider>()->size = {4, 4, 0.1f};
+        o.addComponent<BoxCollider>()->setSize({4, 4, 0.1f});
         return o;
     }
 

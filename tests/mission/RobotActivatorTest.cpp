@@ -22,7 +22,7 @@ TEST(RobotActivatorTest, ThePlayerWakesEachRobotOnceOtherTagsNothing) {
     GameObject& sleeper = world.createObject("SleepingRobot");
     sleeper.setActive(false);
     GameObject& zone = world.createObject("RobotTrigger");
-    zone.addComponent<BoxCollider>()->isTrigger = true;
+    zone.addComponent<BoxCollider>()->setTrigger(true);
     zone.addComponent<RobotActivator>()->robot = &sleeper;
     const Ref<GameObject> zoneRef(&zone);
 
@@ -30,8 +30,8 @@ TEST(RobotActivatorTest, ThePlayerWakesEachRobotOnceOtherTagsNothing) {
         GameObject& walker = world.createObject(tag);
         walker.setTag(tag);
         // Two colliders of one object entering in the same step.
-        walker.addComponent<SphereCollider>()->radius = 0.3f;
-        walker.addComponent<SphereCollider>()->radius = 0.4f;
+        walker.addComponent<SphereCollider>()->setRadius(0.3f);
+        walker.addComponent<SphereCollider>()->setRadius(0.4f);
         walker.transform().setPosition({-3, 0, 0});
         for (int i = 0; i <= 30; ++i) {
             walker.transform().setPosition({-3 + 0.2f * static_cast<float>(i), 0, 0});

@@ -50,7 +50,7 @@ protected:
         GameObject& o = world.createObject("obstacle");
         o.setTag(tag);
         o.transform().setPosition(Vec3(0, 20, 0) + offset + glm::normalize(offset) * 0.25f);
-        o.addComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+        o.addComponent<BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
         return o;
     }
     std::vector<GameObject*> clones() const {

@@ -25,14 +25,14 @@ protected:
         GameObject& o = world.createObject(tag);
         o.setTag(tag);
         o.transform().setPosition(at);
-        o.addComponent<BoxCollider>()->size = {1, 2, 1};
+        o.addComponent<BoxCollider>()->setSize({1, 2, 1});
         return o;
     }
     // A flying arrow with a trigger and a body, shot by `owner`.
     Arrow& arrow(const Vec3& at) {
         GameObject& o = world.createObject("Arrow");
         o.transform().setPosition(at);
-        o.addComponent<SphereCollider>()->isTrigger = true;
+        o.addComponent<SphereCollider>()->setTrigger(true);
         auto* body = o.addComponent<Rigidbody>();
         body->useGravity = false;
         body->setVelocity({0, 0, 1});

@@ -37,7 +37,7 @@ protected:
         b.addComponent<bulletCollision>();
         bulletTemplate.root = &b;
         GameObject& s = world.createTemplateObject("Shell");
-        s.addComponent<SphereCollider>()->isTrigger = true;
+        s.addComponent<SphereCollider>()->setTrigger(true);
         s.addComponent<Rigidbody>()->useGravity = false;
         s.addComponent<Arrow>();
         shellTemplate.root = &s;
@@ -213,7 +213,7 @@ TEST_F(RangedShootersTest, ATankHoldsItsFireAndShieldsThePlayerOnlyWhenItSeesSom
             // The muzzle is 1 ahead of the gunner at (0, 1, 0); the wall's near face is
             // `distance` ahead of the muzzle.
             wall.transform().setPosition({0, 1, 1 + c.distance + 0.5f});
-            wall.addComponent<BoxCollider>()->size = {4, 4, 1};
+            wall.addComponent<BoxCollider>()->setSize({4, 4, 1});
         }
         animator->setBool("Attacking", c.attacking);
         FireController::behiendTheHouse = c.flagBefore;

@@ -14,10 +14,25 @@ void Transform::markDirty() {
     // Every write moves the version, so whoever compares it sees each change, even one made
     // before anybody read the pose.
     ++version_;
+    if (watcher_ && !moveHeard_) {
+        moveHeard_ = true;
+        watcher_->transformMoved(*this);
+    }
     // A dirty transform has dirty descendants: cleaning any of them would have cleaned it first.
     if (dirty_) return;
     dirty_ = true;
     for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::watch(TransformWatcher& w) {
+    watcher_ = &w;
+    ++watches_;
+}
+
+void Transform::unwatch() {
+    if (watches_ == 0 || --watches_ > 0) return;
+    watcher_ = nullptr;
+    moveHeard_ = false;
 }
 
 void Transform::setLocalPosition(const Vec3& p) {

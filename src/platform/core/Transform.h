@@ -11,6 +11,17 @@ namespace zk {
 
 enum class Space { Self, World };
 
+class Transform;
+
+// Hears of moves of the transforms it watches (the physics world, for colliders that stand still).
+class TransformWatcher {
+public:
+    virtual void transformMoved(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
     ZK_TYPE(Transform)
 
@@ -70,6 +81,15 @@ class Transform final : public Component {
     // Moves on each time the world pose changes; lets physics tell moved objects apart.
     std::uint32_t version() const { return version_; }
 
+    // A watcher hears of the first change to the world pose after it last called clearMoved(), so
+    // a transform moved many times between two looks costs one call; a parent's move counts. Watches
+    // are counted (one per collider on the object, say) and all of them must be by the same watcher.
+    // The watcher cleans the pose (localToWorld()) before clearMoved(), or it would miss moves of a
+    // parent that is still dirty.
+    void watch(TransformWatcher& w);
+    void unwatch();
+    void clearMoved() { moveHeard_ = false; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -85,6 +105,9 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     std::uint32_t version_ = 0;
+    TransformWatcher* watcher_ = nullptr;
+    std::uint32_t watches_ = 0;
+    bool moveHeard_ = false;
 };
 
 } // namespace zk

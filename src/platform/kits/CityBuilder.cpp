@@ -97,7 +97,7 @@ struct Maker {
         r->mesh = mesh;
         r->material = material;
         r->castShadows = shadows;
-        if (solid) o.addComponent<BoxCollider>()->size = unitBounds(mesh);
+        if (solid) o.addComponent<BoxCollider>()->setSize(unitBounds(mesh));
         return o;
     }
 };
@@ -139,8 +139,8 @@ void CityBuilder::build() {
     const float walk = extent() + 2 * roadWidth;
     GameObject& ground = make.part("Ground", root, "plane", groundMaterial, Vec3(0), Vec3(groundSize, 1, groundSize), false, false);
     auto* floor = ground.addComponent<BoxCollider>();
-    floor->center = {0, -0.5f, 0};
-    floor->size = {walk / groundSize, 1, walk / groundSize};
+    floor->setCenter({0, -0.5f, 0});
+    floor->setSize({walk / groundSize, 1, walk / groundSize});
     GameObject& walls = make.group("Boundary", root);
     for (int side = 0; side < 4; ++side) {
         const float s = side % 2 == 0 ? 1.0f : -1.0f;

@@ -8,12 +8,22 @@ namespace zk {
 
 class CapsuleCollider final : public Collider {
     ZK_TYPE(CapsuleCollider)
-    Vec3 center{0, 0, 0};
-    float radius = 0.5f;
-    float height = 2;
-    int direction = 1;
+    Vec3 center() const { return center_; }
+    void setCenter(const Vec3& center);
+    float radius() const { return radius_; }
+    void setRadius(float radius);
+    float height() const { return height_; }
+    void setHeight(float height);
+    int direction() const { return direction_; }
+    void setDirection(int direction);
 
     static void describe(TypeBuilder<CapsuleCollider>& t);
+
+private:
+    Vec3 center_{0, 0, 0};
+    float radius_ = 0.5f;
+    float height_ = 2;
+    int direction_ = 1;
 };
 
 } // namespace zk

@@ -10,8 +10,22 @@ namespace zk {
 ZK_DEFINE_TYPE(Collider, "Collider")
 
 void Collider::describe(TypeBuilder<Collider>& t) {
-    t.field("isTrigger", &Collider::isTrigger);
-    t.field("layer", &Collider::layer);
+    t.field("isTrigger", &Collider::isTrigger_);
+    t.field("layer", &Collider::layer_);
+}
+
+void Collider::setTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    changed();
+}
+
+void Collider::setLayer(int layer) {
+    layer_ = layer;
+    changed();
+}
+
+void Collider::changed() {
+    if (physics_) physics_->colliderChanged(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

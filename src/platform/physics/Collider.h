@@ -6,8 +6,8 @@
 // A collider is in the physics world from onEnable to onDisable: a disabled collider, one on an
 // inactive object and a destroyed one are not there, are not hit by queries and raise no events
 // (a trigger it was inside gets no exit, as in the usual engines). Field changes made after
-// enabling are picked up before the next step and by the first query of the next frame;
-// Physics::syncTransforms() makes queries see them at once.
+// enabling (through the setters, which tell the physics world) are picked up before the next step
+// and by the first query of the next frame; Physics::syncTransforms() makes queries see them at once.
 //
 // A trigger (isTrigger) is not solid: instead of colliding it reports onTriggerEnter and
 // onTriggerExit with every non-trigger collider it overlaps, provided one of the two can move (it
@@ -25,9 +25,11 @@ struct ColliderSlot;
 
 class Collider : public Component {
     ZK_TYPE(Collider)
-    bool isTrigger = false;
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger);
     // 0..31; 0 is "Default", 2 "Ignore Raycast" (skipped by Physics::DefaultRaycastLayers).
-    int layer = 0;
+    int layer() const { return layer_; }
+    void setLayer(int layer);
 
     static void describe(TypeBuilder<Collider>& t);
 
@@ -42,8 +44,12 @@ class Collider : public Component {
 
 protected:
     Collider() = default;
+    // Every setter calls this once it has changed a field: the physics world looks again.
+    void changed();
 
 private:
+    bool isTrigger_ = false;
+    int layer_ = 0;
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     ColliderSlot* slot_ = nullptr;

@@ -8,14 +8,15 @@ ZK_DEFINE_TYPE(MeshCollider, "MeshCollider")
 
 void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
     t.base<Collider>();
-    t.field("vertices", &MeshCollider::vertices);
-    t.field("triangles", &MeshCollider::triangles);
+    t.field("vertices", &MeshCollider::vertices_);
+    t.field("triangles", &MeshCollider::triangles_);
 }
 
 void MeshCollider::setMesh(std::vector<Vec3> newVertices, std::vector<int> newTriangles) {
-    vertices = std::move(newVertices);
-    triangles = std::move(newTriangles);
+    vertices_ = std::move(newVertices);
+    triangles_ = std::move(newTriangles);
     ++revision_;
+    changed();
 }
 
 } // namespace zk

@@ -14,8 +14,8 @@ namespace zk {
 
 class MeshCollider final : public Collider {
     ZK_TYPE(MeshCollider)
-    std::vector<Vec3> vertices;
-    std::vector<int> triangles;
+    const std::vector<Vec3>& vertices() const { return vertices_; }
+    const std::vector<int>& triangles() const { return triangles_; }
 
     static void describe(TypeBuilder<MeshCollider>& t);
 
@@ -24,6 +24,8 @@ class MeshCollider final : public Collider {
     std::uint32_t revision() const { return revision_; }
 
 private:
+    std::vector<Vec3> vertices_;
+    std::vector<int> triangles_;
     std::uint32_t revision_ = 0;
 };
 

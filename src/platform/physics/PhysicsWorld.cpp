@@ -135,7 +135,7 @@ struct VehicleSlot;
 
 struct ColliderSlot {
     Collider* collider = nullptr;
-    Transform* transform = nullptr; // the collider's, kept here: sync visits every slot every step
+    Transform* transform = nullptr; // the collider's, kept here: sync visits moving slots every step
     ShapeKind kind = ShapeKind::Box;
     std::uint32_t serial = 0;
     std::size_t index = 0;
@@ -160,6 +160,13 @@ struct ColliderSlot {
     bool needsLink = true;
     bool excluded = false; // cannot be in Bullet (see MeshCollider)
     bool warned = false;
+    // Where sync finds it: a moving slot is looked at in every sync (at polledAt in Impl::polled);
+    // a fixed one only when something tells (its transform moved: `watching`; a setter; a
+    // relink) and it waits in Impl::pending.
+    static constexpr std::size_t kNotPolled = ~std::size_t{0};
+    std::size_t polledAt = kNotPolled;
+    bool watching = false;
+    bool pending = false;
 
     bool trigger() const { return key.trigger; }
     bool fixed() const { return !body && !moved; }
@@ -264,7 +271,7 @@ struct VehicleSlot {
 
 // --- the world ----------------------------------------------------------------------------------
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : TransformWatcher {
     PhysicsWorld& self;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -282,6 +289,11 @@ struct PhysicsWorld::Impl {
     btSphereShape placeholder{0.5f}; // the shape of a body with no solid collider
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    // Sync looks at the moving colliders every time and at the fixed ones only when they are
+    // pending: new, moved (their transforms are watched), changed by a setter, or to be linked
+    // afresh. A city of a thousand fixed buildings then costs nothing a frame.
+    std::vector<ColliderSlot*> polled;
+    std::vector<ColliderSlot*> pending;
     std::vector<ColliderSlot*> relink; // sync's list of colliders to rebuild or link afresh
     std::vector<std::unique_ptr<BodySlot>> bodies; // parents before children
     std::vector<std::unique_ptr<VehicleSlot>> vehicles;
@@ -361,9 +373,12 @@ struct PhysicsWorld::Impl {
         for (auto& b : bodies)
             if (b->inWorld) leaveWorld(*b);
         for (auto& c : colliders) {
+            if (c->watching) c->transform->unwatch();
             c->collider->physics_ = nullptr;
             c->collider->slot_ = nullptr;
         }
+        polled.clear();
+        pending.clear();
         for (auto& b : bodies) {
             b->rb->physics_ = nullptr;
             b->rb->slot_ = nullptr;
@@ -383,6 +398,58 @@ struct PhysicsWorld::Impl {
         staticIndex.clear();
         mobileIndex.clear();
         rebuildStatic = mobileMembers = structureDirty = true;
+    }
+
+    // --- which colliders sync looks at ------------------------------------------------------
+
+    void queue(ColliderSlot& s) {
+        if (s.pending) return;
+        s.pending = true;
+        pending.push_back(&s);
+    }
+
+    // A fixed collider is watched and waits to be told; any other is looked at in every sync.
+    void place(ColliderSlot& s) {
+        if (s.fixed()) {
+            dropPolled(s);
+            if (!s.watching) {
+                s.transform->watch(*this);
+                s.watching = true;
+            }
+        } else {
+            if (s.watching) {
+                s.transform->unwatch();
+                s.watching = false;
+            }
+            if (s.polledAt == ColliderSlot::kNotPolled) {
+                s.polledAt = polled.size();
+                polled.push_back(&s);
+            }
+        }
+    }
+
+    void unplace(ColliderSlot& s) {
+        dropPolled(s);
+        if (s.watching) s.transform->unwatch();
+        s.watching = false;
+        if (s.pending) pending.erase(std::find(pending.begin(), pending.end(), &s));
+        s.pending = false;
+    }
+
+    void dropPolled(ColliderSlot& s) {
+        const std::size_t i = s.polledAt;
+        if (i == ColliderSlot::kNotPolled) return;
+        polled[i] = polled.back();
+        polled[i]->polledAt = i;
+        polled.pop_back();
+        s.polledAt = ColliderSlot::kNotPolled;
+    }
+
+    // A watched transform moved (or a parent did): its fixed colliders are looked at next sync.
+    void transformMoved(Transform& t) override {
+        for (const auto& c : t.gameObject().components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->physics_ == &self && col->slot_)
+                if (col->slot_->watching) queue(*col->slot_);
     }
 
     template <class T> static void eraseSlot(std::vector<std::unique_ptr<T>>& v, T* s) {
@@ -411,15 +478,17 @@ struct PhysicsWorld::Impl {
         else s->kind = ShapeKind::Mesh;
         s->serial = nextSerial++;
         s->index = colliders.size();
-        s->layer = c.layer;
+        s->layer = c.layer();
         c.physics_ = &self;
         c.slot_ = s.get();
+        queue(*s);
         colliders.push_back(std::move(s));
         structureDirty = true;
     }
 
     void removeCollider(ColliderSlot* s) {
         unlink(*s);
+        unplace(*s);
         purgePairs(s);
         s->collider->physics_ = nullptr;
         s->collider->slot_ = nullptr;
@@ -440,7 +509,10 @@ struct PhysicsWorld::Impl {
         std::vector<Collider*> below;
         rb.gameObject().getComponentsInChildren<Collider>(below);
         for (Collider* c : below)
-            if (c->slot_ && c->physics_ == &self) c->slot_->needsLink = true;
+            if (c->slot_ && c->physics_ == &self) {
+                c->slot_->needsLink = true;
+                queue(*c->slot_);
+            }
         structureDirty = true;
     }
 
@@ -451,10 +523,12 @@ struct PhysicsWorld::Impl {
         for (ColliderSlot* s : members) {
             unlink(*s);
             s->needsLink = true;
+            queue(*s);
         }
         for (ColliderSlot* s : riders) {
             unlink(*s);
             s->needsLink = true;
+            queue(*s);
         }
         if (b->inWorld) leaveWorld(*b);
         b->rb->physics_ = nullptr;
@@ -496,35 +570,35 @@ struct PhysicsWorld::Impl {
     ShapeKey keyOf(const ColliderSlot& s) const {
         ShapeKey k;
         const Collider& c = *s.collider;
-        k.trigger = c.isTrigger;
+        k.trigger = c.isTrigger();
         k.scale = s.scale;
         switch (s.kind) {
         case ShapeKind::Box: {
             const auto& b = static_cast<const BoxCollider&>(c);
-            k.center = b.center;
-            k.size = b.size;
+            k.center = b.center();
+            k.size = b.size();
             break;
         }
         case ShapeKind::Sphere: {
             const auto& b = static_cast<const SphereCollider&>(c);
-            k.center = b.center;
-            k.radius = b.radius;
+            k.center = b.center();
+            k.radius = b.radius();
             break;
         }
         case ShapeKind::Capsule: {
             const auto& b = static_cast<const CapsuleCollider&>(c);
-            k.center = b.center;
-            k.radius = b.radius;
-            k.height = b.height;
-            k.axis = b.direction;
+            k.center = b.center();
+            k.radius = b.radius();
+            k.height = b.height();
+            k.axis = b.direction();
             break;
         }
         case ShapeKind::Mesh: {
             const auto& m = static_cast<const MeshCollider&>(c);
             k.meshRevision = m.revision();
-            k.meshVertices = m.vertices.size();
-            k.meshTriangles = m.triangles.size();
-            k.meshData = m.vertices.data();
+            k.meshVertices = m.vertices().size();
+            k.meshTriangles = m.triangles().size();
+            k.meshData = m.vertices().data();
             break;
         }
         }
@@ -569,22 +643,22 @@ struct PhysicsWorld::Impl {
         case ShapeKind::Mesh: {
             const auto& m = static_cast<const MeshCollider&>(*s.collider);
             auto data = std::make_unique<MeshData>();
-            data->vertices.reserve(m.vertices.size());
-            for (const Vec3& v : m.vertices) data->vertices.push_back(v * s.scale);
+            data->vertices.reserve(m.vertices().size());
+            for (const Vec3& v : m.vertices()) data->vertices.push_back(v * s.scale);
             std::size_t dropped = 0;
-            const auto n = static_cast<long long>(m.vertices.size());
-            for (std::size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
-                const int a = m.triangles[i], b = m.triangles[i + 1], c = m.triangles[i + 2];
+            const auto n = static_cast<long long>(m.vertices().size());
+            for (std::size_t i = 0; i + 2 < m.triangles().size(); i += 3) {
+                const int a = m.triangles()[i], b = m.triangles()[i + 1], c = m.triangles()[i + 2];
                 if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) {
                     ++dropped;
                     continue;
                 }
                 data->indices.insert(data->indices.end(), {a, b, c});
             }
-            if (m.triangles.size() % 3) ++dropped;
+            if (m.triangles().size() % 3) ++dropped;
             if (dropped)
                 Log::warn("MeshCollider on '{}': {} triangles point outside its {} vertices and were dropped",
-                          m.gameObject().path(), dropped, m.vertices.size());
+                          m.gameObject().path(), dropped, m.vertices().size());
             if (data->indices.empty()) {
                 s.excluded = true; // nothing to collide with
                 return;
@@ -720,6 +794,7 @@ struct PhysicsWorld::Impl {
         configureObject(s, true);
         leaveStaticIndex(s);
         mobileMembers = true;
+        place(s);
     }
 
     void leaveStaticIndex(ColliderSlot& s) {
@@ -951,8 +1026,8 @@ struct PhysicsWorld::Impl {
         const bool moved = v != s.version || !s.built;
         if (moved) s.scale = t.lossyScale();
         if (!s.built || !(keyOf(s) == s.key)) s.needsShape = true;
-        if (s.collider->layer != s.layer) {
-            s.layer = s.collider->layer;
+        if (s.collider->layer() != s.layer) {
+            s.layer = s.collider->layer();
             if (s.inStatic) staticIndex.shapes()[s.rayPos].layerBit = layerBit(s.layer);
             else mobileMembers = true;
         }
@@ -996,18 +1071,30 @@ struct PhysicsWorld::Impl {
         // that the next pass visits them alone (a battle has thousands of colliders).
         // The slots, colliders and transforms lie all over memory: they are fetched ahead of
         // their turn, or every one of them would be a wait.
-        const std::size_t n = colliders.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + 16 < n) __builtin_prefetch(colliders[i + 16].get());
+        // Fixed ones are looked at only when pending (see `polled`).
+        for (std::size_t i = 0; i < polled.size(); ++i) {
+            const std::size_t n = polled.size();
+            if (i + 16 < n) __builtin_prefetch(polled[i + 16]);
             if (i + 8 < n) {
-                const ColliderSlot& ahead = *colliders[i + 8];
+                const ColliderSlot& ahead = *polled[i + 8];
                 __builtin_prefetch(ahead.collider);
                 __builtin_prefetch(ahead.transform);
             }
-            ColliderSlot& s = *colliders[i];
+            ColliderSlot& s = *polled[i];
             syncCollider(s);
             if (s.needsShape || s.needsLink) relink.push_back(&s);
         }
+        for (ColliderSlot* sp : pending) {
+            ColliderSlot& s = *sp;
+            s.pending = false;
+            if (s.polledAt != ColliderSlot::kNotPolled) continue; // seen above
+            syncCollider(s);
+            // Clean before clearing, or a move of a parent that is still dirty would go unheard.
+            s.transform->localToWorld();
+            s.transform->clearMoved();
+            if (s.needsShape || s.needsLink) relink.push_back(&s);
+        }
+        pending.clear();
         // Rebuilt shapes and new homes.
         for (ColliderSlot* sp : relink) {
             ColliderSlot& s = *sp;
@@ -1021,6 +1108,7 @@ struct PhysicsWorld::Impl {
                 unlink(s);
             }
             link(s);
+            place(s);
         }
         relink.clear();
         // Bodies.
@@ -1430,6 +1518,9 @@ void PhysicsWorld::attach(Collider& c) {
 void PhysicsWorld::detach(Collider& c) {
     if (c.physics_ == this && c.slot_) impl_->removeCollider(c.slot_);
 }
+void PhysicsWorld::colliderChanged(Collider& c) {
+    if (c.physics_ == this && c.slot_) impl_->queue(*c.slot_);
+}
 void PhysicsWorld::attach(Rigidbody& rb) {
     if (!rb.physics_) impl_->addBody(rb);
 }
@@ -1583,7 +1674,7 @@ void PhysicsWorld::collectStaticGeometry(std::vector<Vec3>& vertices, std::vecto
     for (const auto& sp : impl_->colliders) {
         const ColliderSlot& s = *sp;
         const Collider& c = *s.collider;
-        if (c.isTrigger) continue;
+        if (c.isTrigger()) continue;
         // Only colliders without a body are the city: kinematic bodies are characters and
         // vehicles that move, and would leave holes where they stood when the scene loaded.
         if (impl_->ownerOf(c)) continue;
@@ -1595,30 +1686,30 @@ void PhysicsWorld::collectStaticGeometry(std::vector<Vec3>& vertices, std::vecto
         switch (s.kind) {
         case ShapeKind::Box: {
             const auto& b = static_cast<const BoxCollider&>(c);
-            box(t.transformPoint(b.center), q, glm::abs(b.size) * 0.5f * sc, false);
+            box(t.transformPoint(b.center()), q, glm::abs(b.size()) * 0.5f * sc, false);
             break;
         }
         case ShapeKind::Sphere: {
             const auto& b = static_cast<const SphereCollider&>(c);
-            box(t.transformPoint(b.center), q, Vec3(std::fabs(b.radius) * maxAbs(sc)), false);
+            box(t.transformPoint(b.center()), q, Vec3(std::fabs(b.radius()) * maxAbs(sc)), false);
             break;
         }
         case ShapeKind::Capsule: {
             const auto& b = static_cast<const CapsuleCollider&>(c);
-            const int axis = std::clamp(b.direction, 0, 2);
-            const float r = std::fabs(b.radius) * std::max(sc[(axis + 1) % 3], sc[(axis + 2) % 3]);
+            const int axis = std::clamp(b.direction(), 0, 2);
+            const float r = std::fabs(b.radius()) * std::max(sc[(axis + 1) % 3], sc[(axis + 2) % 3]);
             Vec3 h(r);
-            h[axis] = std::max(std::fabs(b.height) * sc[axis] * 0.5f, r);
-            box(t.transformPoint(b.center), q, h, false);
+            h[axis] = std::max(std::fabs(b.height()) * sc[axis] * 0.5f, r);
+            box(t.transformPoint(b.center()), q, h, false);
             break;
         }
         case ShapeKind::Mesh: {
             const auto& m = static_cast<const MeshCollider&>(c);
             const int base = static_cast<int>(vertices.size());
-            for (const Vec3& v : m.vertices) vertices.push_back(t.transformPoint(v));
-            const auto n = static_cast<int>(m.vertices.size());
-            for (std::size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
-                const int a = m.triangles[i], b = m.triangles[i + 1], d = m.triangles[i + 2];
+            for (const Vec3& v : m.vertices()) vertices.push_back(t.transformPoint(v));
+            const auto n = static_cast<int>(m.vertices().size());
+            for (std::size_t i = 0; i + 2 < m.triangles().size(); i += 3) {
+                const int a = m.triangles()[i], b = m.triangles()[i + 1], d = m.triangles()[i + 2];
                 if (a < 0 || b < 0 || d < 0 || a >= n || b >= n || d >= n) continue;
                 triangles.push_back(base + a);
                 triangles.push_back(base + (mirrored ? d : b));

@@ -65,6 +65,7 @@ private:
 
     void attach(Collider& c);
     void detach(Collider& c);
+    void colliderChanged(Collider& c);
     void attach(Rigidbody& rb);
     void detach(Rigidbody& rb);
     void attach(VehicleBody& v);

@@ -6,10 +6,16 @@ namespace zk {
 
 class SphereCollider final : public Collider {
     ZK_TYPE(SphereCollider)
-    Vec3 center{0, 0, 0};
-    float radius = 0.5f;
+    Vec3 center() const { return center_; }
+    void setCenter(const Vec3& center);
+    float radius() const { return radius_; }
+    void setRadius(float radius);
 
     static void describe(TypeBuilder<SphereCollider>& t);
+
+private:
+    Vec3 center_{0, 0, 0};
+    float radius_ = 0.5f;
 };
 
 } // namespace zk

@@ -114,7 +114,7 @@ protected:
 
         GameObject& floor = world().createObject("Floor");
         floor.transform().setLocalEulerAngles({0, 0, 12});
-        floor.addComponent<BoxCollider>()->size = {20, 1, 20};
+        floor.addComponent<BoxCollider>()->setSize({20, 1, 20});
         GameObject& ball = world().createObject("Ball");
         ball.transform().setLocalPosition({0.3f, 4, 0.2f});
         ball.addComponent<SphereCollider>();

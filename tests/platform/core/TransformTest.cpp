@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zk {
 
 namespace {
@@ -62,6 +64,44 @@ TEST(Transform, HierarchyWorldValuesAndReparenting) {
 
     parent.setParent(&child); // no cycles
     EXPECT_EQ(parent.parent(), nullptr);
+}
+
+// A watcher hears once per look, of its transform's own moves and of its parents'.
+TEST(Transform, WatchersHearOfMovesOncePerLook) {
+    struct Ear final : TransformWatcher {
+        std::vector<Transform*> heard;
+        void transformMoved(Transform& t) override { heard.push_back(&t); }
+    } ear;
+    World world;
+    Transform& parent = world.createObject("p").transform();
+    Transform& child = world.createObject("c", &parent).transform();
+    auto look = [&] {
+        child.localToWorld();
+        child.clearMoved();
+        ear.heard.clear();
+    };
+    child.watch(ear);
+    child.watch(ear); // a second collider on the object
+    look();
+    child.setLocalPosition({1, 0, 0});
+    child.setLocalPosition({2, 0, 0});
+    EXPECT_EQ(ear.heard, std::vector<Transform*>{&child}) << "twice between looks, told once";
+    look();
+    parent.setPosition({0, 5, 0});
+    parent.setEulerAngles({0, 90, 0});
+    EXPECT_EQ(ear.heard, std::vector<Transform*>{&child}) << "a parent's move";
+    look();
+    parent.setLocalScale({2, 2, 2});
+    EXPECT_EQ(ear.heard.size(), 1u) << "and again after the next look";
+    look();
+    child.unwatch();
+    parent.setPosition({1, 1, 1});
+    EXPECT_EQ(ear.heard.size(), 1u) << "watches are counted";
+    look();
+    child.unwatch();
+    parent.setPosition({2, 2, 2});
+    child.setParent(nullptr);
+    EXPECT_TRUE(ear.heard.empty());
 }
 
 TEST(Transform, LookAtRotateTranslate) {

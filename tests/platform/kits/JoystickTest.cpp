@@ -151,7 +151,7 @@ TEST_F(JoystickTest, DirectControlStopsAtWallsAndSlidesAlongThem) {
     PhysicsWorld physics(world);
     GameObject& wall = world.createObject("Wall");
     wall.transform().setPosition({0, 1, 3});
-    wall.addComponent<BoxCollider>()->size = {20, 2, 0.5f};
+    wall.addComponent<BoxCollider>()->setSize({20, 2, 0.5f});
     GameObject& robot = world.createObject("Robot");
     auto* control = world.createObject("Binding").addComponent<JoystickDirectControl>();
     control->joystick = stick;

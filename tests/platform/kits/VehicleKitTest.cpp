@@ -25,7 +25,7 @@ protected:
     GameObject& car() {
         floor(300);
         GameObject& c = object("car", Vec3(0, 1, 0));
-        box(c, Vec3(1.8f, 0.6f, 4)).center = Vec3(0, 0.3f, 0);
+        box(c, Vec3(1.8f, 0.6f, 4)).setCenter(Vec3(0, 0.3f, 0));
         body(c, 800);
         c.addComponent<VehicleBody>();
         c.addComponent<CarController>();

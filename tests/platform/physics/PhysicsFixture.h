@@ -35,14 +35,14 @@ protected:
     }
     BoxCollider& box(GameObject& o, const Vec3& size = Vec3(1), bool trigger = false) {
         auto* c = o.addComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setTrigger(trigger);
         return *c;
     }
     SphereCollider& sphere(GameObject& o, float radius = 0.5f, bool trigger = false) {
         auto* c = o.addComponent<SphereCollider>();
-        c->radius = radius;
-        c->isTrigger = trigger;
+        c->setRadius(radius);
+        c->setTrigger(trigger);
         return *c;
     }
     Rigidbody& body(GameObject& o, float mass = 1, bool gravity = true) {

@@ -41,16 +41,16 @@ TEST_F(PhysicsQueryTest, EveryShapeIsHitWhereItsSurfaceIs) {
     };
     const Case cases[] = {
         {"sphere", [&](GameObject& o) { sphere(o, 1); }, 9},
-        {"upright capsule", [&](GameObject& o) { o.addComponent<CapsuleCollider>()->height = 4; }, 9.5f},
+        {"upright capsule", [&](GameObject& o) { o.addComponent<CapsuleCollider>()->setHeight(4); }, 9.5f},
         {"capsule along the ray",
          [&](GameObject& o) {
              auto* c = o.addComponent<CapsuleCollider>();
-             c->height = 4;
-             c->direction = 2;
+             c->setHeight(4);
+             c->setDirection(2);
          },
          8},
         {"box with an offset centre",
-         [&](GameObject& o) { box(o).center = Vec3(0, 0, -2); }, 7.5f},
+         [&](GameObject& o) { box(o).setCenter(Vec3(0, 0, -2)); }, 7.5f},
         {"box scaled with its parent",
          [&](GameObject& o) {
              GameObject& parent = object("parent", Vec3(0));
@@ -102,14 +102,17 @@ TEST_F(PhysicsQueryTest, LayersTriggersAndStartingInside) {
     };
     const Case cases[] = {
         {"the nearer of two", [] {}, kForward, Physics::DefaultRaycastLayers, false, "near"},
-        {"Ignore Raycast is skipped by default", [&] { nearBox.layer = Physics::IgnoreRaycastLayer; }, kForward,
+        {"Ignore Raycast is skipped by default", [&] { nearBox.setLayer(Physics::IgnoreRaycastLayer); }, kForward,
          Physics::DefaultRaycastLayers, false, "far"},
         {"but found when the mask asks", [] {}, kForward, Physics::AllLayers, false, "near"},
-        {"a mask of one layer", [&] { nearBox.layer = 5; }, kForward, 1 << 5, false, "near"},
-        {"triggers are skipped", [&] { nearBox.layer = 0, nearBox.isTrigger = true; }, kForward,
+        {"a mask of one layer", [&] { nearBox.setLayer(5); }, kForward, 1 << 5, false, "near"},
+        {"triggers are skipped", [&] {
+             nearBox.setLayer(0);
+             nearBox.setTrigger(true);
+         }, kForward,
          Physics::DefaultRaycastLayers, false, "far"},
         {"unless asked for", [] {}, kForward, Physics::DefaultRaycastLayers, true, "near"},
-        {"a ray starting inside a box leaves it", [&] { nearBox.isTrigger = false; }, Ray{Vec3(0, 0, 5), Vec3(0, 0, 1)},
+        {"a ray starting inside a box leaves it", [&] { nearBox.setTrigger(false); }, Ray{Vec3(0, 0, 5), Vec3(0, 0, 1)},
          Physics::DefaultRaycastLayers, false, "far"},
     };
     for (const Case& c : cases) {
@@ -138,7 +141,7 @@ TEST_F(PhysicsQueryTest, CollidersComingAndGoingAreSeenAtOnce) {
         seen = nullptr;
         for (GameObject* o : boxes) {
             const auto* c = o->getComponent<BoxCollider>();
-            if (o->activeSelf() && c->enabled() && c->layer != Physics::IgnoreRaycastLayer &&
+            if (o->activeSelf() && c->enabled() && c->layer() != Physics::IgnoreRaycastLayer &&
                 o->transform().position().z - 0.5f < best) {
                 best = o->transform().position().z - 0.5f;
                 seen = o;
@@ -163,7 +166,11 @@ TEST_F(PhysicsQueryTest, CollidersComingAndGoingAreSeenAtOnce) {
         case 0:
         case 1: add(); break;
         case 2: some->setActive(!some->activeSelf()); break;
-        case 3: some->getComponent<BoxCollider>()->layer ^= Physics::IgnoreRaycastLayer; break;
+        case 3: {
+            auto* c = some->getComponent<BoxCollider>();
+            c->setLayer(c->layer() ^ Physics::IgnoreRaycastLayer);
+            break;
+        }
         case 4: some->transform().setPosition(Vec3(0, 0, 5 + static_cast<float>(rng() % 2000) * 0.1f)); break;
         case 5:
             boxes.erase(std::find(boxes.begin(), boxes.end(), some));
@@ -217,7 +224,7 @@ TEST_F(PhysicsQueryTest, OverlapSphereFindsWhatItTouches) {
     GameObject& a = object("a", Vec3(2, 0.5f, 0));
     box(a);
     GameObject& b = object("b", Vec3(0, 0.5f, 2.5f));
-    sphere(b).layer = 4;
+    sphere(b).setLayer(4);
     GameObject& zoneObject = object("zone", Vec3(-2, 0.5f, 0));
     box(zoneObject, Vec3(1), true);
     GameObject& c = object("c", Vec3(0, 0.5f, -10));
@@ -294,4 +301,25 @@ TEST_F(PhysicsQueryTest, StaticGeometryForTheNavigationMesh) {
 }
 
 } // namespace
+} // namespace zk::test
+
+namespace zk::test {
+
+// A physics world may go before the objects whose colliders it held: moving them afterwards
+// must not reach for it.
+TEST(PhysicsWorldLifetime, ObjectsOutliveTheirPhysicsWorld) {
+    Time::reset();
+    World world;
+    auto physics = std::make_unique<PhysicsWorld>(world);
+    GameObject& parent = world.createObject("parent");
+    GameObject& wall = world.createObject("wall", &parent.transform());
+    wall.addComponent<BoxCollider>()->setSize({4, 4, 1});
+    world.step(0.02);
+    physics.reset();
+    parent.transform().setPosition({0, 0, 3});
+    wall.getComponent<BoxCollider>()->setSize({1, 1, 1});
+    world.step(0.02);
+    EXPECT_EQ(wall.getComponent<BoxCollider>()->physicsWorld(), nullptr);
+}
+
 } // namespace zk::test
