@@ -271,6 +271,8 @@ void World::destroy(Component& c) {
 }
 
 void World::destroyNow(GameObject& o) {
+    // A child destroyed earlier in the same flush is still among its parent's children.
+    if (!o.inScene_) return;
     // Children first, so that a parent's onDestroy still sees none of its children half-gone.
     const std::vector<Transform*> kids = o.transform_->children_;
     for (Transform* k : kids) destroyNow(k->gameObject());

@@ -84,6 +84,26 @@ TEST_F(WorldTest, DestroyAtEndOfFrame) {
     EXPECT_THROW((void)rr->hits, MissingReference);
 }
 
+// A child and then its parent destroyed in one frame: the child's onDestroy runs once (an
+// enemy's onDestroy counts a kill), and the parent's after it.
+TEST_F(WorldTest, ChildAndParentDestroyedTogetherEachGoOnce) {
+    GameObject& parent = world.createObject("parent");
+    GameObject& kid = world.createObject("kid", &parent.transform());
+    GameObject& bystander = world.createObject("bystander");
+    recorder(parent, "p");
+    recorder(kid, "k");
+    world.step(0.02);
+    journal().clear();
+    world.destroy(kid);
+    world.destroy(parent);
+    world.endFrame();
+    std::vector<std::string> destroys;
+    for (const std::string& e : journal())
+        if (e.ends_with(".onDestroy")) destroys.push_back(e);
+    EXPECT_EQ(destroys, (std::vector<std::string>{"k.onDestroy", "p.onDestroy"}));
+    EXPECT_EQ(world.find("bystander"), &bystander);
+}
+
 TEST_F(WorldTest, DelayedDestroyCountsScaledTime) {
     GameObject& o = world.createObject("later");
     Ref<GameObject> ref(&o);
