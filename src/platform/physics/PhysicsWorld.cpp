@@ -495,10 +495,16 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         eraseSlot(colliders, s);
     }
 
+    static int depthOf(const Transform& t) {
+        int depth = 0;
+        for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+        return depth;
+    }
+
     void addBody(Rigidbody& rb) {
         auto b = std::make_unique<BodySlot>();
         b->rb = &rb;
-        for (const Transform* t = rb.transform().parent(); t; t = t->parent()) ++b->depth;
+        b->depth = depthOf(rb.transform());
         rb.physics_ = &self;
         rb.slot_ = b.get();
         // Keep parents first, so that pulling a parent's pose never undoes a child's.
@@ -1112,6 +1118,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         }
         relink.clear();
         // Bodies.
+        bool resort = false;
         for (auto& bp : bodies) {
             BodySlot& b = *bp;
             Rigidbody& rb = *b.rb;
@@ -1135,6 +1142,12 @@ struct PhysicsWorld::Impl final : TransformWatcher {
             btRigidBody& body = *b.body;
             Transform& t = rb.transform();
             if (t.version() != b.version) {
+                // A move may be a new parent: pulls go parents first.
+                const int depth = depthOf(t);
+                if (depth != b.depth) {
+                    b.depth = depth;
+                    resort = true;
+                }
                 const btTransform pose = toBt(t.position(), t.rotation());
                 b.version = t.version();
                 if (!samePose(pose, body.getWorldTransform())) {
@@ -1166,6 +1179,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
             }
             if (forStep) applyStepInputs(b);
         }
+        if (resort)
+            std::stable_sort(bodies.begin(), bodies.end(),
+                             [](const std::unique_ptr<BodySlot>& x, const std::unique_ptr<BodySlot>& y) { return x->depth < y->depth; });
         for (auto& v : vehicles) syncVehicle(*v);
         structureDirty = false;
     }

@@ -155,3 +155,24 @@ TEST_F(RigidbodyTest, ScriptsTeleportBodiesAndKinematicBodiesPush) {
 
 } // namespace
 } // namespace zk::test
+
+namespace zk::test {
+
+// Bodies are pulled parents first, or a parent's pull would carry off its child's: that holds
+// for a body put under another one after both joined, too.
+TEST_F(RigidbodyTest, ABodyReparentedUnderAnotherFallsWithIt) {
+    GameObject& rider = object("rider", Vec3(4, 20, 0));
+    sphere(rider);
+    body(rider);
+    GameObject& carrier = object("carrier", Vec3(0, 20, 0));
+    sphere(carrier);
+    body(carrier);
+    steps(1);
+    rider.transform().setParent(&carrier.transform());
+    steps(50);
+    EXPECT_NEAR(rider.transform().position().y, carrier.transform().position().y, 1e-3f)
+        << "both fall freely, side by side";
+    EXPECT_NEAR(rider.transform().position().x, 4, 1e-3f);
+}
+
+} // namespace zk::test
