@@ -1,31 +1,27 @@
 #pragma once
-// The game in this process, as the executable sets it up for a headless run: every type
-// registered, the deployment settings read, the saved progress in a temporary directory of its
-// own (which also holds the navigation cache), recorded adverts and one Engine. A scenario
-// steps its frames by hand and times what it likes.
+// The game in this process as a headless run of the executable has it (a GameSession: saved
+// progress in a temporary directory of its own, which also holds the navigation cache, unless
+// one is handed in), with frames stepped by hand so that a scenario times what it likes.
 //
 // Lifetime: one at a time; the directory goes with it unless it was handed in.
+#include "game/GameSession.h"
 #include "platform/app/Engine.h"
 
-#include <memory>
 #include <string>
 
 namespace zk {
 
 class GameRig {
 public:
-    // `dataDir` empty: a fresh temporary one. `headless` false keeps real audio out anyway.
+    // `dataDir` empty: a fresh temporary one.
     explicit GameRig(std::string dataDir = {});
-    ~GameRig();
-    GameRig(const GameRig&) = delete;
-    GameRig& operator=(const GameRig&) = delete;
 
-    Engine& engine() { return *engine_; }
-    World& world() { return engine_->world(); }
-    const std::string& dataDir() const { return dir_; }
+    Engine& engine() { return session_.engine(); }
+    World& world() { return session_.engine().world(); }
+    const std::string& dataDir() const { return session_.dataDir(); }
 
     // One frame of `dt` seconds.
-    void frame(double dt = 1.0 / 60) { engine_->frame(dt, dt); }
+    void frame(double dt = 1.0 / 60) { engine().frame(dt, dt); }
     void frames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) frame(dt);
     }
@@ -34,12 +30,10 @@ public:
     bool startMission(int level, int robot, int maxFrames = 600);
 
     // A temporary directory, made now.
-    static std::string makeTempDir(const char* prefix);
+    static std::string makeTempDir(const char* prefix) { return GameSession::makeTempDir(prefix); }
 
 private:
-    std::string dir_;
-    bool ownsDir_ = false;
-    std::unique_ptr<Engine> engine_;
+    GameSession session_;
 };
 
 } // namespace zk

@@ -1,22 +1,13 @@
 // The shipped front end as a player meets it: the real scene files under data/scenes, run
 // through the real executable and through an in-process engine with a finger on the screen.
-#include "frontend/AdFacade.h"
-#include "frontend/AdNetworkID_Android.h"
 #include "frontend/SelectionScene.h"
-#include "frontend/excavatorselectionscript.h"
-#include "game/GameTypes.h"
+#include "game/GameSession.h"
 #include "mission/LevelManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
-#include "platform/app/Options.h"
-#include "platform/app/Settings.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Screen.h"
-#include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/kits/AdvertService.h"
-#include "platform/kits/AndroidBridge.h"
-#include "platform/kits/RecordingAdProvider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -34,11 +25,7 @@
 namespace zk {
 namespace {
 
-std::string tempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zk-scenes-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
-    return pattern;
-}
+std::string tempDir() { return GameSession::makeTempDir("zk-scenes"); }
 
 // Runs the real executable; its standard output (the summary line of a headless run).
 std::string run(const std::string& args) {
@@ -70,36 +57,6 @@ TEST(ShippedScenes, EachFrontEndScreenRunsTenSecondsWithoutAnError) {
 // The whole engine on the shipped data, with a temporary saved progress and recorded adverts.
 class FrontEndRoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerPlatformTypes();
-        registerGameTypes();
-        Time::reset();
-        Input::reset();
-        Input::setPlatform(Platform::Desktop);
-        Application::reset();
-        AndroidBridge::setRecording(true);
-        excavatorselectionscript::robot = 1;
-        LevelManager::Instance().currentLevel.reset();
-        AdNetworkID_Android::configure(Settings::read(ZK_DATA_DIR));
-        dir = tempDir();
-        Prefs::open(dir);
-        Options o;
-        o.headless = true;
-        engine = std::make_unique<Engine>(o);
-        AdvertService::instance().setProvider(std::make_shared<RecordingAdProvider>());
-        AdFacade::reset();
-    }
-    void TearDown() override {
-        engine.reset();
-        AdFacade::reset();
-        AdvertService::instance().setProvider(nullptr);
-        Prefs::close();
-        std::filesystem::remove_all(dir);
-        Screen::setSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
-        Input::reset();
-        Application::reset();
-    }
-
     void open(const std::string& scene) {
         engine->scenes().loadScene(scene);
         frames(2);
@@ -123,8 +80,8 @@ protected:
         frames(1);
     }
 
-    std::string dir;
-    std::unique_ptr<Engine> engine;
+    GameSession game{{.seed = 0}};
+    Engine* engine = &game.engine();
 };
 
 // Touching the 3D play button plays, on any screen shape: the touch area of play sits on it.

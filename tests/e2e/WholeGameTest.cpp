@@ -1,21 +1,9 @@
 // The whole game as a player meets it: the shipped scenes, a fresh saved progress, and the real
 // executable driven by scripted taps and keys or by its autopilot. Each run's summary line (and
 // its log, where the game says something only there) is what the tests read.
-#include "frontend/AdFacade.h"
-#include "frontend/AdNetworkID_Android.h"
-#include "frontend/excavatorselectionscript.h"
-#include "game/GameTypes.h"
+#include "game/GameSession.h"
 #include "mission/CustomContoller.h"
-#include "mission/LevelManager.h"
-#include "platform/app/Application.h"
 #include "platform/app/Engine.h"
-#include "platform/app/Options.h"
-#include "platform/app/Settings.h"
-#include "platform/core/Time.h"
-#include "platform/input/Input.h"
-#include "platform/kits/AdvertService.h"
-#include "platform/kits/AndroidBridge.h"
-#include "platform/kits/RecordingAdProvider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiSystem.h"
@@ -27,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -37,12 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string tempDir() {
-    std::string pattern = (fs::temp_directory_path() / "zk-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
-    return pattern;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
@@ -77,7 +60,7 @@ int coinsOf(int level) {
 
 class WholeGame : public ::testing::Test {
 protected:
-    void SetUp() override { dir_ = tempDir(); }
+    void SetUp() override { dir_ = GameSession::makeTempDir("zk-e2e"); }
     void TearDown() override { fs::remove_all(dir_); }
 
     struct Run {
@@ -298,34 +281,6 @@ TEST_F(WholeGame, TheAutopilotPlaysTheCampaignFromTheMenuAndItsRecordingReplays)
 // on. In one process, to see where everyone stands.
 class PausedMission : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerPlatformTypes();
-        registerGameTypes();
-        Time::reset();
-        Input::reset();
-        Input::setPlatform(Platform::Desktop);
-        Application::reset();
-        AndroidBridge::setRecording(true);
-        excavatorselectionscript::robot = 1;
-        LevelManager::Instance().currentLevel.reset();
-        AdNetworkID_Android::configure(Settings::read(ZK_DATA_DIR));
-        dir = tempDir();
-        Prefs::open(dir);
-        Options o;
-        o.headless = true;
-        engine = std::make_unique<Engine>(o);
-        AdvertService::instance().setProvider(std::make_shared<RecordingAdProvider>());
-        AdFacade::reset();
-    }
-    void TearDown() override {
-        engine.reset();
-        AdFacade::reset();
-        AdvertService::instance().setProvider(nullptr);
-        Prefs::close();
-        fs::remove_all(dir);
-        Input::reset();
-        Time::setTimeScale(1);
-    }
     void seconds(double s) {
         for (int i = 0; i < static_cast<int>(s * 20 + 0.5); ++i) engine->frame(0.05, 0.05);
     }
@@ -344,8 +299,8 @@ protected:
         return d;
     }
 
-    std::string dir;
-    std::unique_ptr<Engine> engine;
+    GameSession game{{.seed = 0}};
+    Engine* engine = &game.engine();
 };
 
 TEST_F(PausedMission, PauseFreezesTheCountdownAndTheEnemiesAndResumeGoesOn) {

@@ -1,69 +1,27 @@
 #include "frontend/FrontEndFixture.h"
 
-#include "frontend/AdFacade.h"
-#include "frontend/excavatorselectionscript.h"
-#include "game/GameTypes.h"
-#include "mission/LevelManager.h"
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/kits/AdvertService.h"
-#include "platform/kits/AndroidBridge.h"
-#include "platform/prefs/Prefs.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace zk::test {
 
 void FrontEndFixture::SetUp() {
-    registerPlatformTypes();
-    registerGameTypes();
-    Time::reset();
-    Input::reset();
-    Input::setPlatform(Platform::Desktop);
-    Application::reset();
-    AndroidBridge::setRecording(true);
-    AndroidBridge::clearRequests();
-    excavatorselectionscript::robot = 1;
-    excavatorselectionscript::sel = false;
-    excavatorselectionscript::isPopUpAppeard = false;
-    LevelManager::Instance().currentLevel.reset();
-
     world.addSystem(&physics);
     world.addSystem(&tweens);
     world.addSystem(&scenes);
     scenes.readBuildList();
     // The main menu comes from its file; the others are built by the tests.
     for (const char* name : {"Garage", "LevelSelect", "Gameplay"}) scenes.registerScene(name, [](World&) {});
-
-    ads = std::make_shared<RecordingAdProvider>();
-    AdvertService::instance().setProvider(ads);
-    AdFacade::reset();
-
-    std::string pattern = (std::filesystem::temp_directory_path() / "zk-frontend-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    prefsDir = pattern;
-    Prefs::open(prefsDir);
     log = std::make_unique<LogCapture>();
 }
 
+// The session ends after this, once the world has let go of its objects.
 void FrontEndFixture::TearDown() {
     log.reset();
     world.clear();
     world.removeSystem(&scenes);
     world.removeSystem(&tweens);
     world.removeSystem(&physics);
-    AdFacade::reset();
-    AdvertService::instance().setProvider(nullptr);
-    Prefs::close();
-    std::error_code ec;
-    std::filesystem::remove_all(prefsDir, ec);
-    Input::reset();
-    Input::setPlatform(Platform::Desktop);
-    Application::reset();
-    AndroidBridge::clearRequests();
 }
 
 void FrontEndFixture::open(const std::string& name, std::function<void(World&)> build) {

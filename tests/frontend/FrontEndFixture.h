@@ -1,11 +1,13 @@
 #pragma once
 // The front end's scenes behind a real scene manager, with the build order the screens move by
 // (0 "MainMenu", 1 "Garage", 2 "LevelSelect", 3 "Gameplay"; tests/data/frontend/scenes): the
-// main menu from its scene file, the others built in code by each test. A real preferences store in
-// a temporary directory, recorded adverts and external requests, and clean statics.
+// main menu from its scene file, the others built in code by each test. The game's session
+// without its engine: a real preferences store in a temporary directory, recorded adverts and
+// external requests, and clean statics.
 //
 //   open("Garage", [&](World& w) { ... });  // registers the scene, loads it, wakes it
 //   frame();                                // one frame of 1/60 s
+#include "game/GameSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/RecordingAdProvider.h"
@@ -45,8 +47,8 @@ protected:
     TweenService tweens;
     PhysicsWorld physics;
     SceneManager scenes{ZK_TEST_DATA_DIR "/frontend"};
-    std::shared_ptr<RecordingAdProvider> ads;
-    std::string prefsDir;
+    GameSession game{{.seed = 0, .settings = false, .engine = false}};
+    std::shared_ptr<RecordingAdProvider> ads = game.ads();
     std::unique_ptr<LogCapture> log;
 };
 

@@ -1,24 +1,12 @@
 // The monkey on the real engine and the shipped front end: the faults it exists to find are
 // reported with the event that came before them, and a seed makes the same events again.
-#include "frontend/AdFacade.h"
-#include "frontend/AdNetworkID_Android.h"
-#include "frontend/excavatorselectionscript.h"
-#include "game/GameTypes.h"
+#include "game/GameSession.h"
 #include "game/Monkey.h"
-#include "mission/LevelManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Options.h"
-#include "platform/app/Settings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Time.h"
-#include "platform/input/Input.h"
-#include "platform/kits/AdvertService.h"
-#include "platform/kits/AndroidBridge.h"
-#include "platform/kits/RecordingAdProvider.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -26,8 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,26 +24,8 @@ namespace {
 class MonkeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerPlatformTypes();
-        registerGameTypes();
-        Time::reset();
-        Random::seed(1);
-        Input::reset();
-        Input::setPlatform(Platform::Desktop);
-        Application::reset();
-        AndroidBridge::setRecording(true);
-        excavatorselectionscript::robot = 1;
-        LevelManager::Instance().currentLevel.reset();
-        AdNetworkID_Android::configure(Settings::read(ZK_DATA_DIR));
-        std::string pattern = (std::filesystem::temp_directory_path() / "zk-monkey-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        Prefs::open(dir_);
-        Options o;
-        o.headless = true;
-        engine = std::make_unique<Engine>(o);
-        AdvertService::instance().setProvider(std::make_shared<RecordingAdProvider>());
-        AdFacade::reset();
+        game.emplace();
+        engine = &game->engine();
         // A screen with nothing on it that leads anywhere; its one control logs an error.
         engine->scenes().registerScene("Trap", [this](World& w) {
             GameObject& canvas = w.createObject("Canvas");
@@ -68,13 +37,8 @@ protected:
         });
     }
     void TearDown() override {
-        engine.reset();
-        AdFacade::reset();
-        AdvertService::instance().setProvider(nullptr);
-        Prefs::close();
-        std::filesystem::remove_all(dir_);
-        Input::reset();
-        Application::reset();
+        engine = nullptr;
+        game.reset();
     }
 
     // Runs a monkey (`--monkey count --monkey-from first --seed seed`) from `scene` until it
@@ -96,10 +60,10 @@ protected:
     }
 
     LogCapture log;
-    std::unique_ptr<Engine> engine;
+    std::optional<GameSession> game;
+    Engine* engine = nullptr;
     Monkey* monkey = nullptr;
     bool trapLogs = false;
-    std::string dir_;
 };
 
 TEST_F(MonkeyTest, ADeadEndIsReportedWithTheLastEventAndWhatWasTried) {
