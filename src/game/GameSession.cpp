@@ -28,6 +28,11 @@
 
 namespace zk {
 
+namespace {
+// The session alive, if any: a second one would set up the process's game over the first's.
+bool sessionAlive = false;
+} // namespace
+
 GameHooks GameSession::hooks() {
     GameHooks hooks;
     hooks.registerTypes = registerGameTypes;
@@ -51,12 +56,15 @@ std::string GameSession::makeTempDir(const char* prefix) {
 
 GameSession::GameSession() : GameSession(Setup{}) {}
 
-GameSession::GameSession(Setup setup) : dir_(std::move(setup.dataDir)) {
-    if (dir_.empty()) {
-        dir_ = makeTempDir("zk-game");
-        ownsDir_ = true;
-    }
+GameSession::GameSession(Setup setup) {
+    if (sessionAlive) throw std::logic_error("a game session is already running in this process");
+    sessionAlive = true;
+    dir_ = std::move(setup.dataDir);
     try {
+        if (dir_.empty()) {
+            dir_ = makeTempDir("zk-game");
+            ownsDir_ = true;
+        }
         begin(setup);
     } catch (...) {
         end();
@@ -117,6 +125,7 @@ void GameSession::end() {
     AndroidBridge::clearRequests();
     Time::setTimeScale(1);
     Screen::setSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    sessionAlive = false;
 }
 
 } // namespace zk
