@@ -98,6 +98,13 @@ private:
     bool arrived_ = false;
     bool stopped_ = false;
     float speedLimit_ = -1;   // the speed last handed to the crowd
+    bool resting_ = false;    // at rest without a goal: the crowd spares it its steering
+    Vec3 writtenPosition_{0, 0, 0}; // the crowd position last written to the transform
+    // The last look at whether the arrived agent stands within its stopping distance of holdGoal_.
+    bool holdValid_ = false;
+    Vec3 holdFrom_{0, 0, 0};
+    Vec3 holdGoal_{0, 0, 0};
+    float holdReach_ = 0;
     mutable float remainingCache_ = 0;
     mutable std::uint64_t remainingFrame_ = ~std::uint64_t(0);
 };

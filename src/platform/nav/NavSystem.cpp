@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace zk {
 namespace {
@@ -65,6 +66,7 @@ float cornerDistance(const dtCrowdAgent& ag, bool& reachesEnd) {
 
 struct NavSystem::Crowd {
     dtCrowd* crowd = dtAllocCrowd();
+    float maxRadius = 1; // of the agents the crowd is made for; its neighbour grid is sized by it
     mutable float straight[kMaxStraightPath * 3];
     ~Crowd() { dtFreeCrowd(crowd); }
 
@@ -188,8 +190,8 @@ void NavSystem::rebuildCrowd(int capacity) {
     if (!mesh_.isValid()) return;
 
     auto crowd = std::make_unique<Crowd>();
-    const float maxRadius = std::max(1.0f, settings_.agentRadius * 2);
-    if (!crowd->crowd || !crowd->crowd->init(capacity_, maxRadius, mesh_.impl()->mesh)) {
+    crowd->maxRadius = std::max(1.0f, settings_.agentRadius * 2);
+    if (!crowd->crowd || !crowd->crowd->init(capacity_, crowd->maxRadius, mesh_.impl()->mesh)) {
         Log::error("navigation: cannot make a crowd of {} agents", capacity_);
         return;
     }
@@ -245,21 +247,16 @@ void NavSystem::addToCrowd(NavMeshAgent& a, const Vec3& position) {
     Vec3 at = position;
     mesh_.nearestPoint(position, at, searchExtents(a));
     a.speedLimit_ = a.stopped_ ? 0 : a.speed_;
+    a.resting_ = false;
+    a.holdValid_ = false;
+    a.writtenPosition_ = Vec3(std::numeric_limits<float>::quiet_NaN()); // the first step writes
     dtCrowdAgentParams p{};
     p.radius = a.radius_;
     p.height = a.height_;
-    p.maxAcceleration = a.acceleration_;
-    p.maxSpeed = a.speedLimit_;
-    p.collisionQueryRange = a.radius_ * 12;
-    p.pathOptimizationRange = a.radius_ * 30;
     p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (avoidance_ != NavAvoidance::None) {
-        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance_) - 1);
-    }
     p.userData = &a;
     a.crowdIndex_ = crowd_->crowd->addAgent(fp(at), &p);
+    pushParams(a);
     markPlaced(a);
 }
 
@@ -276,12 +273,18 @@ void NavSystem::pushParams(NavMeshAgent& a) {
     p.height = a.height_;
     p.maxAcceleration = a.acceleration_;
     p.maxSpeed = a.stopped_ ? 0 : std::min(a.speed_, a.speedLimit_ < 0 ? a.speed_ : a.speedLimit_);
-    p.collisionQueryRange = a.radius_ * 12;
     p.pathOptimizationRange = a.radius_ * 30;
-    p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-    if (avoidance_ != NavAvoidance::None) {
-        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance_) - 1);
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (a.resting_) {
+        // At rest without a goal there is nothing to steer for: the others steer round it, and
+        // only an agent pressing into it, within the two radii, can move it.
+        p.collisionQueryRange = a.radius_ + crowd_->maxRadius;
+    } else {
+        p.collisionQueryRange = a.radius_ * 12;
+        if (avoidance_ != NavAvoidance::None) {
+            p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance_) - 1);
+        }
     }
     crowd_->crowd->updateAgentParameters(a.crowdIndex_, &p);
 }
@@ -305,7 +308,7 @@ bool NavSystem::requestDestination(NavMeshAgent& a, const Vec3& target) {
     if (a.hasDestination_ && glm::dot(change, change) <= kSameDestinationSquared) {
         const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
         if (!a.arrived_ && (a.movePending_ || ag.targetState == DT_CROWDAGENT_TARGET_VALID || pending(ag))) return true;
-        if (a.arrived_ && withinStoppingDistance(a, ref, goal)) return true;
+        if (a.arrived_ && stillWithinStoppingDistance(a, ref, goal)) return true;
     }
     // A walk there would end where it began; asked for every frame, it would step the agent a
     // frame closer each time, all the way onto the goal.
@@ -352,6 +355,18 @@ bool NavSystem::withinStoppingDistance(const NavMeshAgent& a, std::uint64_t goal
     const dtStatus st = crowd_->crowd->getNavMeshQuery()->raycast(start, ag.npos, fp(goal), crowd_->crowd->getFilter(0),
                                                                   &t, normal, visited, &count, 4);
     return dtStatusSucceed(st) && t >= 1;
+}
+
+bool NavSystem::stillWithinStoppingDistance(NavMeshAgent& a, std::uint64_t goalRef, const Vec3& goal) {
+    // An agent standing where it stood at the last look, at the same goal, is still there: a
+    // besieging crowd asks this of every one of its members every frame.
+    const Vec3 from = vec(crowd_->crowd->getAgent(a.crowdIndex_)->npos);
+    if (a.holdValid_ && from == a.holdFrom_ && goal == a.holdGoal_ && a.stoppingDistance_ == a.holdReach_) return true;
+    a.holdValid_ = withinStoppingDistance(a, goalRef, goal);
+    a.holdFrom_ = from;
+    a.holdGoal_ = goal;
+    a.holdReach_ = a.stoppingDistance_;
+    return a.holdValid_;
 }
 
 void NavSystem::arrive(NavMeshAgent& a) {
@@ -446,8 +461,10 @@ void NavSystem::animate(World& world, float dt) {
         markPlaced(*a);
         if (resume) requestDestination(*a, a->destination_);
     }
-    for (NavMeshAgent* a : members_)
+    for (NavMeshAgent* a : members_) {
         if (a->movePending_) commitMove(*a);
+        if (a->crowdIndex_ >= 0) settle(*a);
+    }
     crowd.update(dt, nullptr);
     for (NavMeshAgent* a : members_)
         if (a->crowdIndex_ >= 0) writeBack(*a, dt);
@@ -482,10 +499,14 @@ void NavSystem::writeBack(NavMeshAgent& a, float dt) {
 
     Transform& t = a.transform();
     const Vec3 pos = vec(ag.npos);
-    Quat rot = t.rotation();
     const Vec3 v = vec(ag.vel);
     const float flatSpeed = std::sqrt(v.x * v.x + v.z * v.z);
-    if (a.updateRotation_ && flatSpeed > 0.05f) {
+    const bool turning = a.updateRotation_ && flatSpeed > 0.05f;
+    // Where the crowd left the agent standing, and nothing else moved it, the object stays as it
+    // is: not marked moved, so neither its children nor its colliders are looked at again.
+    if (!turning && pos == a.writtenPosition_ && t.version() == a.placedVersion_) return;
+    Quat rot = t.rotation();
+    if (turning) {
         const Vec3 f = rot * Vec3(0, 0, 1);
         const float current = std::atan2(f.x, f.z) * kRad2Deg;
         const float wanted = std::atan2(v.x, v.z) * kRad2Deg;
@@ -494,7 +515,18 @@ void NavSystem::writeBack(NavMeshAgent& a, float dt) {
         rot = glm::angleAxis(turn * kDeg2Rad, Vec3(0, 1, 0)) * rot;
     }
     t.setPositionAndRotation(pos, rot);
+    a.writtenPosition_ = pos;
     markPlaced(a);
+}
+
+void NavSystem::settle(NavMeshAgent& a) {
+    dtCrowdAgent& ag = *crowd_->crowd->getEditableAgent(a.crowdIndex_);
+    const bool rest = ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.vel[0] == 0 && ag.vel[1] == 0 && ag.vel[2] == 0;
+    if (rest == a.resting_) return;
+    a.resting_ = rest;
+    pushParams(a);
+    // Back on its way: the walls about it are gathered again, as far as it looks.
+    if (!rest) ag.boundary.reset();
 }
 
 void NavSystem::markPlaced(NavMeshAgent& a) {

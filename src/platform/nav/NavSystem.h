@@ -68,7 +68,11 @@ private:
     bool requestDestination(NavMeshAgent& a, const Vec3& target);
     void resetPath(NavMeshAgent& a);
     bool warp(NavMeshAgent& a, const Vec3& position);
+    // Hands the crowd the agent's parameters as they are now (at rest or not).
     void pushParams(NavMeshAgent& a);
+    // Trims the crowd's work for an agent that came to rest without a goal, and restores it when
+    // it is on its way again.
+    void settle(NavMeshAgent& a);
     bool pathPending(const NavMeshAgent& a) const;
     bool isOnNavMesh(const NavMeshAgent& a) const;
     float remainingDistance(const NavMeshAgent& a) const;
@@ -80,6 +84,8 @@ private:
     // The agent stands within its stopping distance of `goal` (on polygon `goalRef`), in a
     // straight line along the mesh.
     bool withinStoppingDistance(const NavMeshAgent& a, std::uint64_t goalRef, const Vec3& goal) const;
+    // The same for an agent that arrived, remembering the answer while it and its goal stay put.
+    bool stillWithinStoppingDistance(NavMeshAgent& a, std::uint64_t goalRef, const Vec3& goal);
     void arrive(NavMeshAgent& a);
     // Hands the agent's destination to the crowd, unless the crowd already heads there.
     void commitMove(NavMeshAgent& a);

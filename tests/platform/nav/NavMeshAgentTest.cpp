@@ -255,6 +255,31 @@ TEST_F(NavMeshAgentTest, TheLastWordInAFrameIsTheDestination) {
     }
 }
 
+// Most of a besieging crowd stands where it stopped. Standing, an agent is not marked moved; it
+// is still in the way of the others, and sent off it walks like any other.
+TEST_F(NavMeshAgentTest, AnAgentAtRestStaysPutYetInTheWay) {
+    NavMeshAgent& standing = agentAt(Vec3(0, 0, -15), "standing");
+    for (int i = 0; i < 10; ++i) world.step(kDt);
+    const std::uint32_t version = standing.transform().version();
+    for (int i = 0; i < 30; ++i) world.step(kDt);
+    EXPECT_EQ(standing.transform().version(), version) << "nothing moved it";
+
+    NavMeshAgent& walker = agentAt(Vec3(-8, 0, -15));
+    const Vec3 goal(8, 0, -15);
+    ASSERT_TRUE(walker.setDestination(goal));
+    float closest = 100;
+    for (int i = 0; i < 60 * 8; ++i) {
+        world.step(kDt);
+        closest = std::min(closest, flatLength(walker.transform().position() - standing.transform().position()));
+    }
+    EXPECT_GT(closest, 0.8f) << "went round it, not through it (radii 0.5 each)";
+    EXPECT_LT(flatLength(walker.transform().position() - goal), 0.3f);
+
+    ASSERT_TRUE(standing.setDestination(Vec3(-8, 0, -12)));
+    ASSERT_TRUE(walk(standing, 10, [] {}));
+    EXPECT_LT(flatLength(standing.transform().position() - Vec3(-8, 0, -12)), 0.1f);
+}
+
 TEST_F(NavMeshAgentTest, CrowdGrowsPastItsCapacity) {
     nav.setCapacity(4);
     std::vector<NavMeshAgent*> agents;
