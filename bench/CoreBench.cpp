@@ -1,4 +1,5 @@
-// Engine core figures: finding by tag, an empty frame, instantiate and destroy.
+// Engine core figures: finding by tag, an empty frame, instantiate and destroy, the state hash.
+#include "platform/app/StateHash.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
@@ -57,6 +58,32 @@ void instantiateDestroy(benchmark::State& state) {
     }
 }
 BENCHMARK(instantiateDestroy)->Name("instantiate and destroy a 10-object template")->Unit(benchmark::kMicrosecond);
+
+// A city's worth of objects (1000 roots of six children each), as a headless run hashes them
+// once a simulated second; Arg(1): a tenth of the roots moved since the last hash.
+void stateHash(benchmark::State& state) {
+    World world;
+    std::vector<Transform*> roots;
+    for (int i = 0; i < 1000; ++i) {
+        GameObject& r = world.createObject("Building " + std::to_string(i));
+        r.transform().setLocalPosition(Vec3(i % 40 * 8.5f, 0, i / 40 * 8.5f));
+        roots.push_back(&r.transform());
+        for (int c = 0; c < 6; ++c) {
+            GameObject& o = world.createObject(c % 2 ? "Window" : "Roof light", &r.transform());
+            o.transform().setLocalPosition(Vec3(c * 0.5f, c * 3.0f, 0.25f));
+            o.transform().setLocalRotation(Quat(Vec3(0, c * 0.3f, 0)));
+        }
+    }
+    const bool moving = state.range(0) != 0;
+    int turn = 0;
+    for (auto _ : state) {
+        if (moving)
+            for (std::size_t i = static_cast<std::size_t>(turn++ % 10); i < roots.size(); i += 10)
+                roots[i]->setLocalPosition(roots[i]->localPosition() + Vec3(0.01f, 0, 0));
+        benchmark::DoNotOptimize(StateHash::of(world));
+    }
+}
+BENCHMARK(stateHash)->Name("state hash of 7000 objects")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zk

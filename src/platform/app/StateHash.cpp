@@ -4,68 +4,128 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace zk {
 namespace {
 
-// FNV-1a: small, stable across builds and machines, and enough to tell runs apart.
-class Fnv {
+template <class U> U loadLittleEndian(const char* p) {
+    U v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) {
+        if constexpr (sizeof v == 8) v = __builtin_bswap64(v);
+        if constexpr (sizeof v == 4) v = __builtin_bswap32(v);
+        if constexpr (sizeof v == 2) v = __builtin_bswap16(v);
+    }
+    return v;
+}
+
+// Folds in a 64-bit word at a time (a multiply, a rotate and another multiply, so that each bit
+// of a word soon reaches every bit of the state) and avalanches the end value. Integer
+// arithmetic only, on bytes read little-endian: the same on every build and machine.
+class Mixer {
 public:
-    void bytes(const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) {
-            h_ ^= p[i];
-            h_ *= 1099511628211ull;
-        }
+    void word(std::uint64_t w) {
+        h_ ^= w * 0x9e3779b97f4a7c15ull;
+        h_ = std::rotl(h_, 29) * 0xbf58476d1ce4e5b9ull;
     }
-    void integer(std::int64_t v) {
-        // Little-endian whatever the machine, so hashes compare across them.
-        unsigned char b[8];
-        for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(v) >> (8 * i));
-        bytes(b, 8);
-    }
+    // The length, then the bytes eight at a time, the last word padded with zeros.
     void text(const std::string& s) {
-        integer(static_cast<std::int64_t>(s.size()));
-        bytes(s.data(), s.size());
+        std::size_t n = s.size();
+        word(n);
+        const char* p = s.data();
+        for (; n >= 8; n -= 8, p += 8) word(loadLittleEndian<std::uint64_t>(p));
+        if (n == 0) return;
+        std::uint64_t w = 0;
+        int shift = 0;
+        if (n & 4) w = loadLittleEndian<std::uint32_t>(p), p += 4, shift = 32;
+        if (n & 2) w |= std::uint64_t{loadLittleEndian<std::uint16_t>(p)} << shift, p += 2, shift += 16;
+        if (n & 1) w |= std::uint64_t{static_cast<unsigned char>(*p)} << shift;
+        word(w);
     }
-    // Millimetre-ish steps for lengths, finer for rotations; NaN and huge values hash as one.
-    void quantised(float v, float steps) {
-        const double q = std::round(static_cast<double>(v) * steps);
-        integer(std::isfinite(q) && std::fabs(q) < 9e18 ? static_cast<std::int64_t>(q) : INT64_MIN);
+    std::uint64_t state() const { return h_; }
+    // The state avalanched: each bit of it moves about half the bits of the value.
+    std::uint64_t value() const {
+        std::uint64_t h = h_;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        h ^= h >> 33;
+        return h;
     }
-    std::uint64_t value() const { return h_; }
 
 private:
-    std::uint64_t h_ = 14695981039346656037ull;
+    std::uint64_t h_ = 0x6a09e667f3bcc908ull;
 };
 
-void hashTree(Fnv& h, Transform& t) {
-    GameObject& o = t.gameObject();
+// `v` in steps of 1/steps (a power of two), rounded half away from zero, in 32 bits; NaN and
+// anything past 2^30 steps come out as one value. The product and the rounding add are exact
+// in double, so every machine gets the same integer, and -0 and 0 are one.
+std::uint64_t quantised(float v, double steps) {
+    const double q = static_cast<double>(v) * steps;
+    if (!(std::fabs(q) < 1073741824.0)) return 0x80000000u;
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(q + std::copysign(0.5, q)));
+}
+
+std::uint64_t pair(std::uint64_t low, std::uint64_t high) { return low | high << 32; }
+
+// One object's own part. It is mixed apart from the running hash, so that work on an object
+// need not wait for the object before it. The local pose is the state itself (world poses
+// follow from it and the hierarchy), and reading it leaves alone the transforms that nobody
+// has looked at since they moved.
+std::uint64_t objectPart(const Transform& t) {
+    const GameObject& o = t.gameObject();
+    Mixer h;
     h.text(o.name());
-    h.integer((o.activeSelf() ? 1 : 0) | (o.activeInHierarchy() ? 2 : 0));
-    const Vec3 p = t.position();
-    for (int i = 0; i < 3; ++i) h.quantised(p[i], 1024);
-    Quat q = t.rotation();
+    h.word((o.activeSelf() ? 1u : 0u) | (o.activeInHierarchy() ? 2u : 0u) | std::uint64_t{t.children().size()} << 2);
+    const Vec3 p = t.localPosition();
+    const Vec3 s = t.localScale();
+    Quat q = t.localRotation();
     if (q.w < 0) q = -q;
-    h.quantised(q.w, 8192);
-    h.quantised(q.x, 8192);
-    h.quantised(q.y, 8192);
-    h.quantised(q.z, 8192);
-    h.integer(t.childCount());
-    for (Transform* c : t.children()) hashTree(h, *c);
+    h.word(pair(quantised(p.x, 1024), quantised(p.y, 1024)));
+    h.word(pair(quantised(p.z, 1024), quantised(q.w, 8192)));
+    h.word(pair(quantised(q.x, 8192), quantised(q.y, 8192)));
+    h.word(pair(quantised(q.z, 8192), quantised(s.x, 1024)));
+    h.word(pair(quantised(s.y, 1024), quantised(s.z, 1024)));
+    return h.state();
+}
+
+// Objects lie about the heap, and a second of play pushes them out of the caches. The tree is
+// laid out first, in hierarchy order, each transform asked for as soon as its parent names it
+// and each object as soon as its transform is read, so that many are on their way at once; then
+// the objects are mixed in that order.
+void hashObjects(Mixer& h, const std::vector<GameObject*>& roots, std::size_t objects) {
+    std::vector<const Transform*> order;
+    order.reserve(objects);
+    std::vector<const Transform*> stack;
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r) stack.push_back(&(*r)->transform());
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        __builtin_prefetch(&t->gameObject());
+        order.push_back(t);
+        const std::vector<Transform*>& children = t->children();
+        for (auto c = children.rbegin(); c != children.rend(); ++c) {
+            __builtin_prefetch(*c);
+            stack.push_back(*c);
+        }
+    }
+    for (const Transform* t : order) h.word(objectPart(*t));
 }
 
 } // namespace
 
 std::uint64_t StateHash::of(World& world) {
-    Fnv h;
-    h.integer(Time::frameCount());
-    for (GameObject* root : world.roots()) hashTree(h, root->transform());
+    Mixer h;
+    h.word(static_cast<std::uint64_t>(Time::frameCount()));
+    hashObjects(h, world.roots(), world.objectCount());
     for (const auto& [key, value] : Prefs::all()) {
         h.text(key);
-        h.integer(value);
+        h.word(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
     }
     return h.value();
 }
