@@ -72,11 +72,11 @@ Engine::Engine(const Options& options) {
     } catch (const DataError& e) {
         Log::error("{}", e.what());
     }
-    // Every scene gets its navigation mesh, from the cache in the data directory when the
-    // city has not changed.
+    // A scene that uses navigation gets its mesh (NavSystem::prepareForScene), from the cache in
+    // the data directory when the city has not changed; menus without agents build none.
     const std::string cacheDir = (Prefs::dataDir().empty() ? Prefs::defaultDataDir() : Prefs::dataDir()) + "/navcache";
     scenes_->onSceneLoaded([nav, cacheDir](World& w, const std::string&) {
-        if (nav) nav->buildForScene(w, cacheDir);
+        if (nav) nav->prepareForScene(w, cacheDir);
     });
 }
 

@@ -1,9 +1,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshImpl.h"
+#include "platform/nav/NavMeshSurface.h"
 
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
@@ -60,6 +62,13 @@ float cornerDistance(const dtCrowdAgent& ag, bool& reachesEnd) {
     }
     reachesEnd = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
     return d;
+}
+
+bool asksForMesh(const GameObject& o) {
+    if (o.getComponent<NavMeshAgent>() || o.getComponent<NavMeshSurface>()) return true;
+    for (const Transform* c : o.transform().children())
+        if (asksForMesh(c->gameObject())) return true;
+    return false;
 }
 
 } // namespace
@@ -138,7 +147,17 @@ bool NavSystem::buildForScene(World& world, const std::string& cacheDir) {
     return ok;
 }
 
+bool NavSystem::prepareForScene(World& world, const std::string& cacheDir) {
+    for (const GameObject* root : world.roots())
+        if (asksForMesh(*root)) return buildForScene(world, cacheDir);
+    setNavMesh(NavMesh());
+    buildOnJoin_ = true;
+    buildOnJoinCacheDir_ = cacheDir;
+    return false;
+}
+
 void NavSystem::setNavMesh(NavMesh mesh) {
+    buildOnJoin_ = false;
     // The old crowd points into the old mesh: it goes first.
     for (NavMeshAgent* a : members_) a->crowdIndex_ = -1;
     crowd_.reset();
@@ -222,7 +241,9 @@ void NavSystem::join(NavMeshAgent& a) {
     a.member_ = static_cast<int>(members_.size());
     a.hasDestination_ = a.arrived_ = a.movePending_ = false;
     members_.push_back(&a);
-    if (crowd_) addToCrowd(a, a.transform().position());
+    // The first agent of a scene that had none: the mesh now, which seats every member.
+    if (!crowd_ && buildOnJoin_) buildForScene(a.world(), buildOnJoinCacheDir_);
+    else if (crowd_) addToCrowd(a, a.transform().position());
 }
 
 void NavSystem::leave(NavMeshAgent& a) {
@@ -543,6 +564,7 @@ void NavSystem::onSceneCleared(World& world) {
         a->hasDestination_ = a->arrived_ = a->movePending_ = false;
     }
     members_.clear();
+    buildOnJoin_ = false; // the next scene says
     if (crowd_) rebuildCrowd(capacity_);
 }
 

@@ -4,8 +4,8 @@
 // registration. Each frame, in animate(), it steers every agent (paths, avoidance, braking) and
 // writes their objects' positions and headings.
 //
-// The mesh comes from buildForScene (through the geometry collector, with a disk cache) or
-// setNavMesh; agents enabled before there is a mesh join the crowd when it arrives. Clearing the
+// The mesh comes from buildForScene or prepareForScene (through the geometry collector, with a
+// disk cache) or setNavMesh; agents enabled before there is a mesh join the crowd when it arrives. Clearing the
 // scene drops every agent; the mesh stays until the next build replaces it.
 #include "platform/core/Math.h"
 #include "platform/core/WorldSystem.h"
@@ -41,6 +41,11 @@ public:
     // Collects the scene's geometry, loads its mesh from `cacheDir` or builds it (an empty
     // directory: no cache), and puts every agent on it. False when no mesh came of it.
     bool buildForScene(World& world, const std::string& cacheDir);
+    // What a scene load calls. A scene with navigation agents (on any object, active or not) or
+    // a NavMeshSurface gets its mesh now, as buildForScene gives it; any other scene drops the
+    // old mesh and goes without, until an agent joins: that agent's arrival builds the mesh, from
+    // the geometry of that moment, and it walks at once. True when the scene has a mesh now.
+    bool prepareForScene(World& world, const std::string& cacheDir);
     void setNavMesh(NavMesh mesh);
     const NavMesh& navMesh() const { return mesh_; }
 
@@ -93,6 +98,8 @@ private:
     NavSettings settings_;
     std::function<void(World&, NavGeometry&)> collector_;
     NavMesh mesh_;
+    bool buildOnJoin_ = false; // prepareForScene left the build to the first agent
+    std::string buildOnJoinCacheDir_;
     std::unique_ptr<Crowd> crowd_;
     std::vector<NavMeshAgent*> members_; // every enabled agent, in or waiting for the crowd
     int capacity_ = 512;

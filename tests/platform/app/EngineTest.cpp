@@ -1,13 +1,22 @@
-// The engine's note of its first frame, which start-up timings read from the log.
+// The engine's note of its first frame, which start-up timings read from the log, and which
+// scenes it gives a navigation mesh.
 #include "platform/app/Engine.h"
 
 #include "platform/app/Options.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 namespace zk {
 namespace {
@@ -36,6 +45,65 @@ TEST(EngineFirstFrame, IsLoggedOnceForTheFirstFrameThatRanTheLoadedScene) {
         EXPECT_EQ(log.count(" ms after the program started"), 1);
     }
     Prefs::close();
+}
+
+// Menus build no mesh; a scene with agents (even switched off) or a NavMeshSurface builds one,
+// through the cache in the data directory; an agent that turns up in a scene without one gets
+// it on arrival.
+TEST(EngineNavigation, BuildsMeshesForScenesThatUseThem) {
+    namespace fs = std::filesystem;
+    char tmpl[] = "/tmp/zk-engine-nav-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    ASSERT_TRUE(Prefs::open(dir.string()));
+    Time::reset();
+    const auto cached = [&] {
+        std::error_code ec;
+        return fs::exists(dir / "navcache", ec) ? std::distance(fs::directory_iterator(dir / "navcache"), {}) : 0;
+    };
+    {
+        Options o;
+        o.headless = true;
+        Engine engine(o);
+        const NavSystem& nav = *engine.world().system<NavSystem>();
+        const auto scene = [&](const char* name, std::function<void(GameObject&)> extra) {
+            engine.scenes().registerScene(name, [extra](World& w) {
+                GameObject& floor = w.createObject("Floor");
+                floor.addComponent<BoxCollider>()->setSize(Vec3(20, 0.2f, 20));
+                if (extra) extra(w.createObject("Extra"));
+            });
+        };
+        scene("Menu", nullptr);
+        scene("Arena", [](GameObject& extra) {
+            extra.addComponent<NavMeshAgent>();
+            extra.setActive(false);
+        });
+        scene("Survey", [](GameObject& extra) { extra.addComponent<NavMeshSurface>(); });
+        const auto load = [&](const char* name) {
+            engine.scenes().loadScene(name);
+            engine.frame(1.0 / 60, 1.0 / 60);
+            ASSERT_EQ(engine.scenes().activeSceneName(), name);
+        };
+
+        load("Menu");
+        EXPECT_FALSE(nav.navMesh().isValid()) << "no agents, no mesh";
+        EXPECT_EQ(cached(), 0);
+        GameObject& walker = engine.world().createObject("Walker");
+        const NavMeshAgent& agent = *walker.addComponent<NavMeshAgent>();
+        EXPECT_TRUE(nav.navMesh().isValid()) << "built for the first agent";
+        EXPECT_TRUE(agent.isOnNavMesh()) << "which stands on it at once";
+        EXPECT_EQ(cached(), 1);
+
+        load("Arena");
+        EXPECT_TRUE(nav.navMesh().isValid()) << "an agent on an inactive object counts";
+        EXPECT_TRUE(nav.navMesh().fromCache()) << "the same floor: the cache's mesh";
+        load("Menu");
+        EXPECT_FALSE(nav.navMesh().isValid()) << "the last scene's mesh is gone";
+        load("Survey");
+        EXPECT_TRUE(nav.navMesh().isValid()) << "asked for";
+    }
+    Prefs::close();
+    fs::remove_all(dir);
 }
 
 } // namespace
