@@ -184,15 +184,18 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         Engine engine(o);
         std::optional<InputPlayer> player;
         if (script) player.emplace(std::move(*script));
+        // The hashes a second are for the summary, which only a headless run prints.
+        const bool windowed = !o.headless && hooks.runWindowed;
         StateHash seconds;
         engine.addFrameHooks({[&](double dt, double realDt) {
                                   if (player) player->beforeFrame(engine.world(), dt);
                                   recorder.beforeFrame(dt, realDt);
                               },
                               [&] {
-                                  if (player) player->afterFrame(engine.world());
-                                  seconds.afterFrame(engine.world());
-                                  recorder.afterFrame(engine.world());
+                                  StateHash::Now now(engine.world()); // one hash a frame at most
+                                  if (player) player->afterFrame(now);
+                                  if (!windowed) seconds.afterFrame(now);
+                                  recorder.afterFrame(now);
                               }});
         if (recorder.isOpen()) engine.world().addSystem(&recorder);
         auto adverts = std::make_shared<HouseAdProvider>(std::move(houseAds));
@@ -208,7 +211,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
             if (hooks.monkey) hooks.monkey(engine, o);
             else Log::warn("--monkey: this program has no random player");
         }
-        if (!o.headless && hooks.runWindowed)
+        if (windowed)
             rc = hooks.runWindowed(engine, o);
         else
             rc = runHeadless(engine, o, hooks, player ? &*player : nullptr, seconds);

@@ -136,11 +136,11 @@ void InputPlayer::click(World& world, const ScriptEvent& e, long long frame) {
     deferred_.push_back({Deferred::Kind::ClickRelease, frame + 1, 0, at, 0});
 }
 
-void InputPlayer::afterFrame(World& world) {
+void InputPlayer::afterFrame(StateHash::Now& state) {
     const long long frame = Time::frameCount();
     const auto it = script_.checks.find(frame);
     if (it == script_.checks.end()) return;
-    const std::string now = StateHash::hex(StateHash::of(world));
+    const std::string now = StateHash::hex(state.value());
     if (now == it->second) {
         ++checksMet_;
         return;

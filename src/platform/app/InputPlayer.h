@@ -12,6 +12,7 @@
 //
 // Lifetime: one per run; reads Time::frameCount(), so Time starts at 0 with the run.
 #include "platform/app/InputScript.h"
+#include "platform/app/StateHash.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,11 @@ public:
     // For the frame about to run (Time::frameCount() + 1), `dt` seconds of unscaled time long.
     void beforeFrame(World& world, double dt);
     // After the frame ended: the recording's check for it, if it has one.
-    void afterFrame(World& world);
+    void afterFrame(StateHash::Now& now);
+    void afterFrame(World& world) {
+        StateHash::Now now(world);
+        afterFrame(now);
+    }
 
     // Every event applied and every release done.
     bool finished() const;

@@ -101,12 +101,12 @@ void InputRecorder::beforeFrame(double dt, double realDt) {
     clock_ += dt;
 }
 
-void InputRecorder::afterFrame(World& world) {
+void InputRecorder::afterFrame(StateHash::Now& now) {
     if (!isOpen()) return;
     inFrame_ = false;
     lastFrame_ = Time::frameCount();
     endKnown_ = false;
-    if (seconds_.afterFrame(world)) {
+    if (seconds_.afterFrame(now)) {
         write(formatCheck(lastFrame_, StateHash::hex(seconds_.perSecond().back())));
         lastCheck_ = lastFrame_;
         out_.flush();

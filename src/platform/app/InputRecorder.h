@@ -34,7 +34,11 @@ public:
     bool open(const std::string& path, const InputScript::Header& header, std::string& error);
     // The frame about to run (Time::frameCount() + 1): its times and the input queued for it.
     void beforeFrame(double dt, double realDt);
-    void afterFrame(World& world);
+    void afterFrame(StateHash::Now& now);
+    void afterFrame(World& world) {
+        StateHash::Now now(world);
+        afterFrame(now);
+    }
     void onSceneCleared(World& world) override;
     // Writes the state hash after the last frame (of `world` as it is, unless the scene was
     // cleared since), then closes the file. Input queued for frames that never ran is dropped.

@@ -132,10 +132,10 @@ std::uint64_t StateHash::of(World& world) {
 
 std::string StateHash::hex(std::uint64_t hash) { return fmt::format("{:016x}", hash); }
 
-bool StateHash::afterFrame(World& world) {
+bool StateHash::afterFrame(Now& now) {
     const auto second = static_cast<std::size_t>(std::floor(Time::unscaledTime()));
     if (second <= perSecond_.size()) return false;
-    const std::uint64_t h = of(world);
+    const std::uint64_t h = now.value();
     while (perSecond_.size() < second) perSecond_.push_back(h);
     return true;
 }

@@ -7,6 +7,7 @@
 //
 // Lifetime: a value; afterFrame() is called once a frame after the frame has ended.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,29 @@ public:
     // 16 lower-case hex digits.
     static std::string hex(std::uint64_t hash);
 
+    // The hash of the world as it stands, worked out when first asked for and then kept: what
+    // runs after a frame (the seconds, a recording, a replay's checks) shares one. Lives no
+    // longer than the moment it stands for.
+    class Now {
+    public:
+        explicit Now(World& world) : world_(world) {}
+        std::uint64_t value() {
+            if (!value_) value_ = of(world_);
+            return *value_;
+        }
+
+    private:
+        World& world_;
+        std::optional<std::uint64_t> value_;
+    };
+
     // Records the hash after the first frame that reaches each whole second of unscaled time.
     // True when it recorded one.
-    bool afterFrame(World& world);
+    bool afterFrame(Now& now);
+    bool afterFrame(World& world) {
+        Now now(world);
+        return afterFrame(now);
+    }
     const std::vector<std::uint64_t>& perSecond() const { return perSecond_; }
 
 private:
