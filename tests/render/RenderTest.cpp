@@ -95,12 +95,14 @@ TEST_F(RenderTest, ColouredBoxUnderTheMainCameraAndScreenshot) {
 
 // What shows where surfaces overlap, whatever order the renderer draws in: the nearest one;
 // of two at the same depth, the later in scene order (a marking over its road), inside one
-// model or not; and a surface just short of the far plane still covers the sky.
+// model or not, and a sheet over the solid it lies on in either order; and a surface just short
+// of the far plane still covers the sky.
 TEST_F(RenderTest, TheNearestSurfaceShowsAndATieGoesToTheLaterInSceneOrder) {
     struct Part {
         const char* material;
         float z;
         bool inModel; // a child of one "Model" object, as the parts of a building are
+        const char* mesh = "box"; // a plane stands facing the camera
     };
     struct Case {
         const char* name;
@@ -115,6 +117,12 @@ TEST_F(RenderTest, TheNearestSurfaceShowsAndATieGoesToTheLaterInSceneOrder) {
         {"tie in a model, red later", {{"testBlue", 0, true}, {"testRed", 0, true}, {"testBlue", 6, true}}, "testRed"},
         {"tie, another between", {{"testBlue", 0, false}, {"testRed", 3, false}, {"testRed", 0, false}}, "testRed"},
         {"by the far plane", {{"testRed", 94.25f, false}}, "testRed"}, // 99 to 99.5 from the camera
+        {"sheet near", {{"testBlue", 0, false}, {"testRed", -1, false, "plane"}}, "testRed"},
+        {"sheet far", {{"testRed", -1, false}, {"testBlue", 0, false, "plane"}}, "testRed"},
+        {"sheets tied, red later", {{"testBlue", 0, false, "plane"}, {"testRed", 0, false, "plane"}}, "testRed"},
+        {"sheets tied, blue later", {{"testRed", 0, true, "plane"}, {"testBlue", 0, true, "plane"}}, "testBlue"},
+        {"sheet on a solid, the sheet later", {{"testBlue", 0, false}, {"testRed", -0.5f, false, "plane"}}, "testRed"},
+        {"sheet on a solid, the solid later", {{"testRed", -0.5f, false, "plane"}, {"testBlue", 0, false}}, "testRed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +139,10 @@ TEST_F(RenderTest, TheNearestSurfaceShowsAndATieGoesToTheLaterInSceneOrder) {
             const float scale = part.z > 50 ? 20.0f : 1.0f;
             o.transform().setPosition({0, 0, part.z});
             o.transform().setLocalScale({scale, scale, part.z > 50 ? 0.5f : 1.0f});
-            o.addComponent<MeshRenderer>()->material = {part.material};
+            auto* r = o.addComponent<MeshRenderer>();
+            r->material = {part.material};
+            r->mesh = part.mesh;
+            if (r->mesh == "plane") o.transform().setLocalEulerAngles({90, 0, 0});
         }
         draw();
         const Color centre = pixel(320, 180);

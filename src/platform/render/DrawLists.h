@@ -4,14 +4,20 @@
 //
 // The camera's lists hold what the view frustum reaches, nearest first: what a nearer surface
 // hides then fails the depth test before it is shaded, and shading is most of a software
-// rasteriser's frame. The picture stays the one that drawing in scene order under LEQUAL gives,
-// where the nearest surface wins and a tie goes to the later one (a road over the ground, a
-// window band over its wall far away, where the depth buffer cannot tell them apart), because
-// the renderer draws these lists under LESS, where a tie goes to the one drawn first, with the
-// lists last primitive first and each mesh's triangles reversed; and ties come between
-// surfaces that lie on each other, the parts of one model, which share their parent's distance
-// and go in reverse scene order among themselves. The ground, the road and its markings share
-// the city's origin, so they too go top layer first.
+// rasteriser's frame. The sheets (planes) go after the solids: a sheet hides only what lies
+// under it, while the ground and the road, the largest of them, lie under every block and
+// building and would be shaded there first.
+//
+// The picture stays the one that drawing each primitive's instances in scene order, one
+// primitive after another, under LEQUAL gives, where the nearest surface wins and a tie goes to
+// the later one (a road over the ground, a window band over its wall far away, where the depth
+// buffer cannot tell them apart; a sheet over the solid it lies on), because the renderer draws
+// these lists under LESS, where a tie goes to the one drawn first: the solids' lists last
+// primitive first, then the sheets, each mesh's triangles reversed; ties come between surfaces
+// that lie on each other, the parts of one model, which share their parent's distance and go in
+// reverse scene order among themselves. The ground, the road and its markings share the city's
+// origin, so they too go top layer first. The sheets, drawn after the solids, are pulled a few
+// steps of the depth buffer nearer, so they keep their ties with the solids.
 //
 // The casters' lists hold what the sun's shadow box reaches and can darken something the
 // camera sees: a caster whose shadow, swept from it away from the sun down to the lowest thing

@@ -40,6 +40,7 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmission;
 uniform mat4 uViewProj;
+uniform float uNearer; // of the depth range: a sheet's, so that it keeps its ties (see DrawLists)
 out vec3 vNormal;
 out vec3 vWorld;
 flat out vec4 vColor; // an instance's own: nothing to interpolate across its triangles
@@ -54,6 +55,7 @@ void main() {
     vColor = iColor;
     vEmission = iEmission;
     gl_Position = uViewProj * world;
+    gl_Position.z -= uNearer * gl_Position.w;
 })";
 
 const char* kSceneFragment = R"(#version 330 core
@@ -174,6 +176,13 @@ std::string withDefine(const char* source, const char* name) {
 constexpr int kShadowSize = 1024;
 constexpr float kShadowHalfWidth = 70; // of the sun's box around where the camera looks
 constexpr int kPrimitives = DrawLists::kPrimitives;
+// The camera's pass draws the solids last primitive first, then the sheets (see DrawLists).
+constexpr std::array<PrimitiveMesh, kPrimitives> kCameraOrder{PrimitiveMesh::Cone,   PrimitiveMesh::Capsule,
+                                                              PrimitiveMesh::Cylinder, PrimitiveMesh::Sphere,
+                                                              PrimitiveMesh::Box,    PrimitiveMesh::Plane};
+// How much nearer the sheets are drawn, in clip space's depth range of 2: four steps of a 24-bit
+// depth buffer, a few times the rounding between two triangles in one plane.
+constexpr float kSheetNearer = 1.0f / (1 << 21);
 using Instance = DrawLists::Instance;
 } // namespace
 
@@ -266,24 +275,29 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    // `reversed`: last primitive first, each mesh's triangles reversed (the camera's pass, see
-    // DrawLists). The closed meshes' inner faces are culled; which way round an outer face
-    // turns on screen depends on the view (the camera's mirrors Z) and on the instance (a
-    // negative scale turns it inside out: its list is drawn whole).
-    void drawInstances(const DrawLists::Lists& pass, bool reversed, const Mat4& view) {
+    // The camera's pass (`camera`): the solids last primitive first, then the sheets, each mesh's
+    // triangles reversed, the sheets pulled a little nearer (see DrawLists). The closed
+    // meshes' inner faces are culled; which way round an outer face turns on screen depends on
+    // the view (the camera's mirrors Z) and on the instance (a negative scale turns it inside
+    // out: its list is drawn whole).
+    // `nearer`: the camera's program's uNearer.
+    void drawInstances(const DrawLists::Lists& pass, bool camera, const Mat4& view, GLint nearer = -1) {
         glFrontFace(glm::determinant(glm::mat3(view)) < 0 ? GL_CW : GL_CCW);
         for (int k = 0; k < kPrimitives; ++k) {
-            const int i = reversed ? kPrimitives - 1 - k : k;
-            const auto& list = pass[static_cast<std::size_t>(i)];
+            const auto primitive = camera ? kCameraOrder[static_cast<std::size_t>(k)] : static_cast<PrimitiveMesh>(k);
+            const auto i = static_cast<std::size_t>(primitive);
+            const auto& list = pass[i];
             if (list.instances.empty()) continue;
-            if (list.mirrored || static_cast<PrimitiveMesh>(i) == PrimitiveMesh::Plane) glDisable(GL_CULL_FACE);
+            const bool sheet = primitive == PrimitiveMesh::Plane;
+            if (list.mirrored || sheet) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
+            if (camera) glUniform1f(nearer, sheet ? kSheetNearer : 0.0f);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(Instance)),
                          list.instances.data(), GL_STREAM_DRAW);
-            const Mesh& m = meshes[static_cast<std::size_t>(i)];
+            const Mesh& m = meshes[i];
             glBindVertexArray(m.vao);
-            const auto first = reversed ? static_cast<std::uintptr_t>(m.count) * 4 : 0;
+            const auto first = camera ? static_cast<std::uintptr_t>(m.count) * 4 : 0;
             glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first),
                                     static_cast<GLsizei>(list.instances.size()));
         }
@@ -448,7 +462,7 @@ void Renderer::render(World& world, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, r.shadowTex);
         glActiveTexture(GL_TEXTURE0);
         glDepthFunc(GL_LESS); // see DrawLists
-        r.drawInstances(r.lists.view(), true, cam->viewMatrix());
+        r.drawInstances(r.lists.view(), true, cam->viewMatrix(), scene.uniform("uNearer"));
         glDepthFunc(GL_LEQUAL); // the sky and the effects
 
         // Sky, after the scene: only where nothing was drawn (the depth still cleared) is it
