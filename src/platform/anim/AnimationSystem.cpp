@@ -32,8 +32,16 @@ AnimationSystem::~AnimationSystem() {
 void AnimationSystem::animate(World& world, float dt) {
     // The live list holds only enabled animators on active objects; nothing here can change it,
     // since posing transforms runs no callbacks.
-    for (Animator* a : Animator::live())
+    // A battle has thousands of animators, each with its own objects: the next ones are fetched
+    // while this one is worked on.
+    const std::vector<Animator*>& live = Animator::live();
+    const std::size_t n = live.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 4 < n) __builtin_prefetch(live[i + 4]);
+        if (i + 2 < n) live[i + 2]->fetchAhead();
+        Animator* a = live[i];
         if (&a->world() == &world && !a->gameObject().isTemplate()) a->advance(dt);
+    }
 }
 
 void AnimationSystem::setAnimatorDir(std::string dir) {

@@ -162,6 +162,17 @@ void Animator::advance(float dt) {
     applyClip();
 }
 
+namespace {
+constexpr std::size_t kMaxPrefetched = 16;
+} // namespace
+
+void Animator::fetchAhead() const {
+    __builtin_prefetch(&gameObject());
+    __builtin_prefetch(targets_.data());
+    __builtin_prefetch(written_.data());
+    __builtin_prefetch(params_.data());
+}
+
 void Animator::applyClip() {
     const std::size_t si = static_cast<std::size_t>(state_);
     const AnimatorState& s = ctrl_->states()[si];
@@ -172,9 +183,23 @@ void Animator::applyClip() {
     } else {
         t = static_cast<float>(std::min(time_, static_cast<double>(s.length)));
     }
+    // The limbs lie all over memory: each is looked up and fetched before any is posed, so that
+    // the waits overlap instead of queueing one behind the other.
+    const std::size_t first = trackStart_[si];
+    const std::size_t n = std::min(s.clip.size(), kMaxPrefetched);
+    Transform* fetched[kMaxPrefetched];
+    for (std::size_t i = 0; i < n; ++i) {
+        fetched[i] = targets_[first + i].get();
+        if (!fetched[i]) continue;
+        // The local pose at the start, and the dirty flag and version at the end, which a write moves.
+        const char* at = reinterpret_cast<const char*>(fetched[i]);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+        __builtin_prefetch(at + sizeof(Transform) - 1);
+    }
     for (std::size_t i = 0; i < s.clip.size(); ++i) {
-        const std::size_t slot = trackStart_[si] + i;
-        Transform* target = targets_[slot].get();
+        const std::size_t slot = first + i;
+        Transform* target = i < n ? fetched[i] : targets_[slot].get();
         if (!target) continue;
         const AnimationTrack& track = s.clip[i];
         // A write of what the target already holds changes nothing: skipping it spares the target

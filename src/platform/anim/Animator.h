@@ -43,6 +43,8 @@ class Animator final : public Component {
 
     // Engine side: time, transitions, then the clip. Called by AnimationSystem.
     void advance(float dt);
+    // Engine side: starts fetching what advance() reads, to have it at hand when it runs.
+    void fetchAhead() const;
     // Animators that are enabled on active objects, in any world.
     static const std::vector<Animator*>& live();
 

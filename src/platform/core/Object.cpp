@@ -1,26 +1,10 @@
 #include "platform/core/Object.h"
 
 namespace zk {
-namespace {
-struct Slot {
-    std::uint32_t generation = 1;
-    Object* object = nullptr;
-};
-
-struct HandleTable {
-    std::vector<Slot> slots{1};
-    std::vector<std::uint32_t> freeSlots;
-    std::size_t live = 0;
-};
-
-HandleTable& table() {
-    static HandleTable t;
-    return t;
-}
-} // namespace
 
 Object::Object() {
-    HandleTable& t = table();
+    detail::HandleTable& t = table_;
+    if (t.slots.empty()) t.slots.emplace_back(); // slot 0, the null handle's
     std::uint32_t index;
     if (!t.freeSlots.empty()) {
         index = t.freeSlots.back();
@@ -35,21 +19,12 @@ Object::Object() {
 }
 
 Object::~Object() {
-    HandleTable& t = table();
-    Slot& s = t.slots[handle_.index];
+    detail::HandleTable& t = table_;
+    detail::HandleSlot& s = t.slots[handle_.index];
     s.object = nullptr;
     ++s.generation;
     t.freeSlots.push_back(handle_.index);
     --t.live;
 }
-
-Object* Object::resolve(Handle h) {
-    const HandleTable& t = table();
-    if (h.index == 0 || h.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[h.index];
-    return s.generation == h.generation ? s.object : nullptr;
-}
-
-std::size_t Object::liveCount() { return table().live; }
 
 } // namespace zk

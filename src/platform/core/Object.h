@@ -14,6 +14,20 @@ struct Handle {
     bool operator==(const Handle&) const = default;
 };
 
+class Object;
+
+namespace detail {
+struct HandleSlot {
+    std::uint32_t generation = 1;
+    Object* object = nullptr;
+};
+struct HandleTable {
+    std::vector<HandleSlot> slots; // slot 0 is made with the first object
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t live = 0;
+};
+} // namespace detail
+
 class Object {
 public:
     Object();
@@ -22,11 +36,20 @@ public:
     Object& operator=(const Object&) = delete;
 
     Handle handle() const { return handle_; }
-    // Looks a handle up; nullptr once the object is gone.
-    static Object* resolve(Handle h);
-    static std::size_t liveCount();
+    // Looks a handle up; nullptr once the object is gone. Inline: every Ref goes through it,
+    // thousands of times a frame in a battle.
+    static Object* resolve(Handle h) {
+        const std::vector<detail::HandleSlot>& slots = table_.slots;
+        if (h.index == 0 || h.index >= slots.size()) return nullptr;
+        const detail::HandleSlot& s = slots[h.index];
+        return s.generation == h.generation ? s.object : nullptr;
+    }
+    static std::size_t liveCount() { return table_.live; }
 
 private:
+    // Constant-initialised, so objects made during static initialisation find it ready.
+    static constinit inline detail::HandleTable table_{};
+
     Handle handle_;
 };
 
