@@ -81,13 +81,10 @@ float shadowAt() {
     vec4 light = uLightViewProj * vec4(vWorld, 1.0);
     vec3 p = light.xyz / light.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    // Four bilinear compares make a soft 3x3-texel edge at a quarter of the cost of nine.
-    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
-    float lit = texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - 0.002));
-    lit += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - 0.002));
-    lit += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - 0.002));
-    lit += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - 0.002));
-    return lit * 0.25;
+    // One compare, which the texture's linear filter makes of the four texels around the point:
+    // an edge a texel soft. (Four of them, half a texel apart, soften it to two texels for
+    // nearly twice the scene's shadow cost on a software rasteriser.)
+    return texture(uShadow, vec3(p.xy, p.z - 0.002));
 #endif
 }
 void main() {
