@@ -260,6 +260,20 @@ TEST_F(RenderTest, UiImageAndTextOverTheScene) {
     const Color outside = pixel(300, 300);
     EXPECT_GT(outside.r, 0.5f) << "the panel ends where its rect does";
 
+    // Slid half off the left edge, as a dialog coming in, the panel shows its part on screen,
+    // the letters there included.
+    rt->setAnchoredPosition({-200, 0});
+    draw();
+    const Color edge = pixel(10, 80);
+    EXPECT_TRUE(edge.g > 0.7f && edge.r < 0.1f) << "panel drawn where it is on screen";
+    white = false;
+    for (int x = 0; x < 100 && !white; ++x) {
+        const Color c = pixel(x, 20);
+        white = c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+    }
+    EXPECT_TRUE(white) << "text drawn where it is on screen";
+    rt->setAnchoredPosition({0, 0});
+
     // A panel at scale 0 (a dialog before its tween grows it) shows nothing, its text included.
     panel.transform().setLocalScale({0, 0, 1});
     draw();

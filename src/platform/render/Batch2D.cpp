@@ -1,5 +1,6 @@
 #include "platform/render/Batch2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zk {
@@ -58,7 +59,14 @@ void Batch2D::begin(int width, int height) {
     verts_.clear();
 }
 
+bool Batch2D::offScreen(float x0, float y0, float x1, float y1) const {
+    return x1 < 0 || y1 < 0 || x0 > static_cast<float>(width_) || y0 > static_cast<float>(height_);
+}
+
 void Batch2D::tri(Vec2 a, Vec2 b, Vec2 c, Color col) {
+    // Panels wait off screen for their turn to slide in: the driver need not clip them away.
+    if (offScreen(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})))
+        return;
     const Vec2 w = font_->whiteUv();
     for (const Vec2& p : {a, b, c}) verts_.push_back({p.x, p.y, w.x, w.y, col.r, col.g, col.b, col.a});
 }
@@ -90,9 +98,16 @@ void Batch2D::roundedRect(float x, float y, float w, float h, float r, Color c) 
 
 void Batch2D::circle(float cx, float cy, float r, Color c) { pie(cx, cy, r, 1, c); }
 
+// Enough sides that none strays more than a quarter of a pixel inside the circle: 48 for one some
+// 240 pixels across or more, 8 for a dot (each side is a triangle for the driver to set up).
+int Batch2D::sides(float r) {
+    const float n = kPi / std::acos(std::max(0.0f, 1 - 0.25f / r));
+    return std::clamp(static_cast<int>(std::ceil(n)), 8, 48);
+}
+
 void Batch2D::pie(float cx, float cy, float r, float fraction, Color c) {
     if (fraction <= 0 || r <= 0) return;
-    const int steps = std::max(3, static_cast<int>(48 * fraction));
+    const int steps = std::max(3, static_cast<int>(static_cast<float>(sides(r)) * fraction));
     for (int i = 0; i < steps; ++i) {
         const float a0 = -kPi * 0.5f + 2 * kPi * fraction * static_cast<float>(i) / static_cast<float>(steps);
         const float a1 = -kPi * 0.5f + 2 * kPi * fraction * static_cast<float>(i + 1) / static_cast<float>(steps);
@@ -104,6 +119,7 @@ void Batch2D::text(std::string_view s, float x, float baseline, float size, Colo
     glyphs_.clear();
     font_->layout(s, x, baseline, size, glyphs_);
     for (const GlyphQuad& q : glyphs_) {
+        if (offScreen(std::min(q.x0, q.x1), std::min(q.y0, q.y1), std::max(q.x0, q.x1), std::max(q.y0, q.y1))) continue;
         verts_.push_back({q.x0, q.y0, q.u0, q.v0, c.r, c.g, c.b, c.a});
         verts_.push_back({q.x1, q.y0, q.u1, q.v0, c.r, c.g, c.b, c.a});
         verts_.push_back({q.x1, q.y1, q.u1, q.v1, c.r, c.g, c.b, c.a});

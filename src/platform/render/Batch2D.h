@@ -30,6 +30,8 @@ private:
         float r, g, b, a;
     };
     void tri(Vec2 a, Vec2 b, Vec2 c, Color col);
+    static int sides(float radius);
+    bool offScreen(float x0, float y0, float x1, float y1) const;
     std::vector<Vertex> verts_;
     std::vector<GlyphQuad> glyphs_;
     const GlFont* font_ = nullptr;
