@@ -32,7 +32,8 @@ constexpr const char* kBattleScene = R"({
   "name": "Battle",
   "objects": [
     {"name": "City", "components": [{"type": "CityBuilder", "fields": {"seed": 7, "blocksAcross": 8, "blockSize": 40,
-      "roadWidth": 14, "pavementWidth": 3, "minHeight": 6, "maxHeight": 42, "buildingTag": "crash"}}]},
+      "roadWidth": 14, "pavementWidth": 3, "minHeight": 6, "maxHeight": 42, "buildingTag": "crash"}},
+      {"type": "NavMeshSurface"}]},
     {"name": "GameManager", "components": [{"type": "ScoreMeter"}]},
     {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 14, -26], "rotation": [25, 0, 0]},
      "components": [{"type": "Camera"}]},
