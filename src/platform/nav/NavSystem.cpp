@@ -3,13 +3,9 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/nav/NavMeshImpl.h"
 #include "platform/nav/NavMeshSurface.h"
-
-#include <recastnavigation/DetourCrowd.h>
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <array>
@@ -22,7 +18,6 @@
 namespace zk {
 namespace {
 
-constexpr int kMaxStraightPath = 260; // the crowd's corridors hold at most 256 polygons
 // Closer than this to the end counts as there: the crowd's own slowdown only approaches it.
 constexpr float kArriveEpsilon = 0.05f;
 // Braking plans on this share of the acceleration, leaving room for the crowd's one-frame lag.
@@ -32,35 +27,30 @@ constexpr float kMovedSquared = 1e-8f;
 // A destination this close to the current one is the same destination.
 constexpr float kSameDestinationSquared = 1e-6f;
 
-const float* fp(const Vec3& v) { return &v.x; }
-Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
-
 Vec3 searchExtents(const NavMeshAgent& a) {
     const float h = std::max(2.0f, a.radius() * 4);
     return {h, std::max(4.0f, a.height() * 2), h};
 }
 
-bool completePath(const dtCrowdAgent& ag) {
-    return ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getLastPoly() == ag.targetRef;
+bool completePath(const NavCrowd& crowd, int i) {
+    return crowd.target(i) == CrowdTarget::Valid && crowd.lastPoly(i) == crowd.targetRef(i);
 }
 
-bool pending(const dtCrowdAgent& ag) {
-    return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+bool pending(CrowdTarget t) {
+    return t == CrowdTarget::Requesting || t == CrowdTarget::WaitingForQueue || t == CrowdTarget::WaitingForPath;
 }
 
 // Distance along the agent's next corners: exact when they reach the end of its corridor, a
 // lower bound otherwise.
-float cornerDistance(const dtCrowdAgent& ag, bool& reachesEnd) {
+float cornerDistance(const NavCrowd& crowd, int i, bool& reachesEnd) {
     float d = 0;
-    Vec3 from = vec(ag.npos);
-    for (int i = 0; i < ag.ncorners; ++i) {
-        const Vec3 c = vec(&ag.cornerVerts[i * 3]);
+    Vec3 from = crowd.position(i);
+    for (int k = 0; k < crowd.cornerCount(i); ++k) {
+        const Vec3 c = crowd.corner(i, k);
         d += glm::length(c - from);
         from = c;
     }
-    reachesEnd = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
+    reachesEnd = crowd.cornersReachEnd(i);
     return d;
 }
 
@@ -74,17 +64,16 @@ bool asksForMesh(const GameObject& o) {
 } // namespace
 
 struct NavSystem::Crowd {
-    dtCrowd* crowd = dtAllocCrowd();
-    float maxRadius = 1; // of the agents the crowd is made for; its neighbour grid is sized by it
-    mutable float straight[kMaxStraightPath * 3];
-    ~Crowd() { dtFreeCrowd(crowd); }
+    Crowd(const NavMesh& mesh, int capacity, float largest) : crowd(mesh, capacity, largest), maxRadius(largest) {}
+    NavCrowd crowd;
+    float maxRadius; // of the agents the crowd is made for
 
     // The mesh point nearest a target, as the crowd's query finds it. The same few targets (the
     // player everyone besieges, the rivals, patrol points) are asked for by every agent every
     // frame; the answers hold as long as the mesh, which this crowd lives no longer than.
     struct Nearest {
-        dtPolyRef ref = 0;
-        float point[3] = {0, 0, 0};
+        NavPolyRef ref = 0;
+        Vec3 point{0, 0, 0};
     };
     using Key = std::array<std::uint32_t, 6>; // target and extents, bit for bit
     struct KeyHash {
@@ -97,7 +86,7 @@ struct NavSystem::Crowd {
     std::unordered_map<Key, Nearest, KeyHash> nearest;
     static constexpr std::size_t kMaxNearest = 4096; // targets that move leave stale answers
 
-    bool findNearest(const Vec3& target, const Vec3& ext, dtPolyRef& ref, float out[3]) {
+    bool findNearest(const Vec3& target, const Vec3& ext, NavPolyRef& ref, Vec3& out) {
         Key k;
         std::memcpy(k.data(), &target.x, 3 * sizeof(float));
         std::memcpy(k.data() + 3, &ext.x, 3 * sizeof(float));
@@ -105,13 +94,11 @@ struct NavSystem::Crowd {
         if (it == nearest.end()) {
             if (nearest.size() >= kMaxNearest) nearest.clear();
             Nearest n;
-            if (dtStatusFailed(crowd->getNavMeshQuery()->findNearestPoly(fp(target), fp(ext), crowd->getFilter(0), &n.ref,
-                                                                         n.point)))
-                n.ref = 0;
+            if (!crowd.findNearest(target, ext, n.ref, n.point)) n.ref = 0;
             it = nearest.emplace(k, n).first;
         }
         ref = it->second.ref;
-        std::memcpy(out, it->second.point, sizeof(it->second.point));
+        out = it->second.point;
         return ref != 0;
     }
 };
@@ -175,7 +162,7 @@ int NavSystem::agentCount() const {
     if (!crowd_) return 0;
     // Counted in the crowd itself, so that a slot the bookkeeping lost would show.
     int n = 0;
-    for (int i = 0; i < crowd_->crowd->getAgentCount(); ++i) n += crowd_->crowd->getAgent(i)->active;
+    for (int i = 0; i < crowd_->crowd.capacity(); ++i) n += crowd_->crowd.active(i);
     return n;
 }
 
@@ -197,9 +184,8 @@ void NavSystem::rebuildCrowd(int capacity) {
     for (NavMeshAgent* a : members_) {
         Carry c{a, a->transform().position(), Vec3(0)};
         if (crowd_ && a->crowdIndex_ >= 0) {
-            const dtCrowdAgent* ag = crowd_->crowd->getAgent(a->crowdIndex_);
-            c.position = vec(ag->npos);
-            c.velocity = vec(ag->vel);
+            c.position = crowd_->crowd.position(a->crowdIndex_);
+            c.velocity = crowd_->crowd.velocity(a->crowdIndex_);
         }
         a->crowdIndex_ = -1;
         carried.push_back(c);
@@ -208,29 +194,20 @@ void NavSystem::rebuildCrowd(int capacity) {
     capacity_ = std::max(capacity, static_cast<int>(members_.size()));
     if (!mesh_.isValid()) return;
 
-    auto crowd = std::make_unique<Crowd>();
-    crowd->maxRadius = std::max(1.0f, settings_.agentRadius * 2);
-    if (!crowd->crowd || !crowd->crowd->init(capacity_, crowd->maxRadius, mesh_.impl()->mesh)) {
+    auto crowd = std::make_unique<Crowd>(mesh_, capacity_, std::max(1.0f, settings_.agentRadius * 2));
+    if (!crowd->crowd.isValid()) {
         Log::error("navigation: cannot make a crowd of {} agents", capacity_);
         return;
     }
     // Adaptive sampling around each agent's velocity; more rings and depth look further ahead.
-    const unsigned char presets[3][3] = {{5, 1, 1}, {5, 2, 2}, {7, 2, 3}}; // divs, rings, depth
-    for (int i = 0; i < 3; ++i) {
-        dtObstacleAvoidanceParams p = *crowd->crowd->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = presets[i][0];
-        p.adaptiveRings = presets[i][1];
-        p.adaptiveDepth = presets[i][2];
-        crowd->crowd->setObstacleAvoidanceParams(i, &p);
-    }
+    const int presets[3][3] = {{5, 1, 1}, {5, 2, 2}, {7, 2, 3}}; // divs, rings, depth
+    for (int i = 0; i < 3; ++i) crowd->crowd.setAvoidancePreset(i, {0.5f, presets[i][0], presets[i][1], presets[i][2]});
     crowd_ = std::move(crowd);
     for (const Carry& c : carried) {
         if (c.agent->crowdIndex_ >= 0) continue;
         addToCrowd(*c.agent, c.position);
         if (c.agent->crowdIndex_ < 0) continue;
-        dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(c.agent->crowdIndex_);
-        ag->vel[0] = c.velocity.x, ag->vel[1] = c.velocity.y, ag->vel[2] = c.velocity.z;
+        crowd_->crowd.setVelocity(c.agent->crowdIndex_, c.velocity);
         if (c.agent->hasDestination_ && !c.agent->arrived_) requestDestination(*c.agent, c.agent->destination_);
     }
 }
@@ -260,7 +237,7 @@ void NavSystem::leave(NavMeshAgent& a) {
 
 void NavSystem::addToCrowd(NavMeshAgent& a, const Vec3& position) {
     if (!crowd_) return;
-    if (crowd_->crowd->getAgentCount() <= agentCount()) {
+    if (crowd_->crowd.capacity() <= crowd_->crowd.activeCount()) {
         // Full: a bigger crowd, which re-adds this agent with the rest.
         rebuildCrowd(capacity_ * 2);
         if (a.crowdIndex_ >= 0) return;
@@ -271,43 +248,35 @@ void NavSystem::addToCrowd(NavMeshAgent& a, const Vec3& position) {
     a.resting_ = false;
     a.holdValid_ = false;
     a.writtenPosition_ = Vec3(std::numeric_limits<float>::quiet_NaN()); // the first step writes
-    dtCrowdAgentParams p{};
-    p.radius = a.radius_;
-    p.height = a.height_;
-    p.separationWeight = 2;
-    p.userData = &a;
-    a.crowdIndex_ = crowd_->crowd->addAgent(fp(at), &p);
+    a.crowdIndex_ = crowd_->crowd.add(at, CrowdParams{});
     pushParams(a);
     markPlaced(a);
 }
 
 void NavSystem::removeFromCrowd(NavMeshAgent& a) {
-    if (crowd_ && a.crowdIndex_ >= 0) crowd_->crowd->removeAgent(a.crowdIndex_);
+    if (crowd_ && a.crowdIndex_ >= 0) crowd_->crowd.remove(a.crowdIndex_);
     a.crowdIndex_ = -1;
     a.movePending_ = false;
 }
 
 void NavSystem::pushParams(NavMeshAgent& a) {
     if (!crowd_ || a.crowdIndex_ < 0) return;
-    dtCrowdAgentParams p = crowd_->crowd->getAgent(a.crowdIndex_)->params;
+    CrowdParams p;
     p.radius = a.radius_;
     p.height = a.height_;
     p.maxAcceleration = a.acceleration_;
     p.maxSpeed = a.stopped_ ? 0 : std::min(a.speed_, a.speedLimit_ < 0 ? a.speed_ : a.speedLimit_);
     p.pathOptimizationRange = a.radius_ * 30;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    p.separationWeight = 2;
     if (a.resting_) {
         // At rest without a goal there is nothing to steer for: the others steer round it, and
         // only an agent pressing into it, within the two radii, can move it.
-        p.collisionQueryRange = a.radius_ + crowd_->maxRadius;
+        p.queryRange = a.radius_ + crowd_->maxRadius;
     } else {
-        p.collisionQueryRange = a.radius_ * 12;
-        if (avoidance_ != NavAvoidance::None) {
-            p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-            p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance_) - 1);
-        }
+        p.queryRange = a.radius_ * 12;
+        if (avoidance_ != NavAvoidance::None) p.avoidance = static_cast<int>(avoidance_) - 1;
     }
-    crowd_->crowd->updateAgentParameters(a.crowdIndex_, &p);
+    crowd_->crowd.setParams(a.crowdIndex_, p);
 }
 
 bool NavSystem::place(NavMeshAgent& a, const Vec3& position) {
@@ -319,16 +288,15 @@ bool NavSystem::place(NavMeshAgent& a, const Vec3& position) {
 
 bool NavSystem::requestDestination(NavMeshAgent& a, const Vec3& target) {
     if (!isOnNavMesh(a)) return false;
-    dtPolyRef ref = 0;
-    float nearest[3];
-    if (!crowd_->findNearest(target, searchExtents(a), ref, nearest)) return false;
-    const Vec3 goal = vec(nearest);
+    NavPolyRef ref = 0;
+    Vec3 goal;
+    if (!crowd_->findNearest(target, searchExtents(a), ref, goal)) return false;
     // Behaviours give their destination again every frame (a gunner after its target). The same
     // one keeps the path under way, and keeps an agent that stopped short of it standing.
     const Vec3 change = goal - a.destination_;
     if (a.hasDestination_ && glm::dot(change, change) <= kSameDestinationSquared) {
-        const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
-        if (!a.arrived_ && (a.movePending_ || ag.targetState == DT_CROWDAGENT_TARGET_VALID || pending(ag))) return true;
+        const CrowdTarget t = crowd_->crowd.target(a.crowdIndex_);
+        if (!a.arrived_ && (a.movePending_ || t == CrowdTarget::Valid || pending(t))) return true;
         if (a.arrived_ && stillWithinStoppingDistance(a, ref, goal)) return true;
     }
     // A walk there would end where it began; asked for every frame, it would step the agent a
@@ -349,39 +317,31 @@ bool NavSystem::requestDestination(NavMeshAgent& a, const Vec3& target) {
 void NavSystem::commitMove(NavMeshAgent& a) {
     a.movePending_ = false;
     if (a.crowdIndex_ < 0) return;
-    dtCrowd& crowd = *crowd_->crowd;
-    const dtCrowdAgent& ag = *crowd.getAgent(a.crowdIndex_);
+    NavCrowd& crowd = crowd_->crowd;
+    const int i = a.crowdIndex_;
     // The goal the crowd is already walking to (asked for again after a change of mind this
     // frame) keeps its path, as the same destination asked for again always does.
-    const bool heading = ag.targetState == DT_CROWDAGENT_TARGET_VALID || pending(ag);
-    if (heading && ag.targetRef == static_cast<dtPolyRef>(a.moveRef_)) {
-        const Vec3 d = vec(ag.targetPos) - a.destination_;
+    const bool heading = crowd.target(i) == CrowdTarget::Valid || pending(crowd.target(i));
+    if (heading && crowd.targetRef(i) == a.moveRef_) {
+        const Vec3 d = crowd.targetPosition(i) - a.destination_;
         if (glm::dot(d, d) <= kSameDestinationSquared) return;
     }
-    crowd.requestMoveTarget(a.crowdIndex_, static_cast<dtPolyRef>(a.moveRef_), fp(a.destination_));
+    crowd.requestMove(i, a.moveRef_, a.destination_);
 }
 
 bool NavSystem::withinStoppingDistance(const NavMeshAgent& a, std::uint64_t goalRef, const Vec3& goal) const {
-    const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
-    const Vec3 from = vec(ag.npos);
+    const Vec3 from = crowd_->crowd.position(a.crowdIndex_);
     const float reach = std::max(a.stoppingDistance_, kArriveEpsilon);
     const float dx = goal.x - from.x, dz = goal.z - from.z;
     if (dx * dx + dz * dz > reach * reach) return false;
-    const dtPolyRef start = ag.corridor.getFirstPoly();
-    if (start == static_cast<dtPolyRef>(goalRef)) return true;
     // Only in plain sight along the mesh: round a wall the path is longer than the straight line.
-    float t = 0, normal[3];
-    dtPolyRef visited[4];
-    int count = 0;
-    const dtStatus st = crowd_->crowd->getNavMeshQuery()->raycast(start, ag.npos, fp(goal), crowd_->crowd->getFilter(0),
-                                                                  &t, normal, visited, &count, 4);
-    return dtStatusSucceed(st) && t >= 1;
+    return crowd_->crowd.inPlainSight(a.crowdIndex_, goalRef, goal);
 }
 
 bool NavSystem::stillWithinStoppingDistance(NavMeshAgent& a, std::uint64_t goalRef, const Vec3& goal) {
     // An agent standing where it stood at the last look, at the same goal, is still there: a
     // besieging crowd asks this of every one of its members every frame.
-    const Vec3 from = vec(crowd_->crowd->getAgent(a.crowdIndex_)->npos);
+    const Vec3 from = crowd_->crowd.position(a.crowdIndex_);
     if (a.holdValid_ && from == a.holdFrom_ && goal == a.holdGoal_ && a.stoppingDistance_ == a.holdReach_) return true;
     a.holdValid_ = withinStoppingDistance(a, goalRef, goal);
     a.holdFrom_ = from;
@@ -393,7 +353,7 @@ bool NavSystem::stillWithinStoppingDistance(NavMeshAgent& a, std::uint64_t goalR
 void NavSystem::arrive(NavMeshAgent& a) {
     // There: stop asking to move; the crowd brakes at the agent's acceleration.
     a.movePending_ = false;
-    crowd_->crowd->resetMoveTarget(a.crowdIndex_);
+    crowd_->crowd.resetMove(a.crowdIndex_);
     a.arrived_ = true;
     a.speedLimit_ = a.speed_;
     pushParams(a);
@@ -402,13 +362,13 @@ void NavSystem::arrive(NavMeshAgent& a) {
 void NavSystem::resetPath(NavMeshAgent& a) {
     a.hasDestination_ = a.arrived_ = false;
     a.movePending_ = false;
-    if (crowd_ && a.crowdIndex_ >= 0) crowd_->crowd->resetMoveTarget(a.crowdIndex_);
+    if (crowd_ && a.crowdIndex_ >= 0) crowd_->crowd.resetMove(a.crowdIndex_);
 }
 
 bool NavSystem::warp(NavMeshAgent& a, const Vec3& position) {
     a.hasDestination_ = a.arrived_ = false;
     if (!place(a, position)) return false;
-    const Vec3 at = vec(crowd_->crowd->getAgent(a.crowdIndex_)->npos);
+    const Vec3 at = crowd_->crowd.position(a.crowdIndex_);
     a.transform().setPosition(at);
     markPlaced(a);
     return true;
@@ -416,46 +376,41 @@ bool NavSystem::warp(NavMeshAgent& a, const Vec3& position) {
 
 bool NavSystem::pathPending(const NavMeshAgent& a) const {
     if (!crowd_ || a.crowdIndex_ < 0 || !a.hasDestination_) return false;
-    return a.movePending_ || pending(*crowd_->crowd->getAgent(a.crowdIndex_));
+    return a.movePending_ || pending(crowd_->crowd.target(a.crowdIndex_));
 }
 
 bool NavSystem::isOnNavMesh(const NavMeshAgent& a) const {
     if (!crowd_ || a.crowdIndex_ < 0) return false;
-    return crowd_->crowd->getAgent(a.crowdIndex_)->state == DT_CROWDAGENT_STATE_WALKING;
+    return crowd_->crowd.walking(a.crowdIndex_);
 }
 
 Vec3 NavSystem::velocity(const NavMeshAgent& a) const {
     if (!crowd_ || a.crowdIndex_ < 0) return Vec3(0);
-    return vec(crowd_->crowd->getAgent(a.crowdIndex_)->vel);
+    return crowd_->crowd.velocity(a.crowdIndex_);
 }
 
 float NavSystem::remainingDistance(const NavMeshAgent& a) const {
     if (!crowd_ || a.crowdIndex_ < 0 || !a.hasDestination_) return NavMeshAgent::kUnknownDistance;
-    const dtCrowdAgent& ag = *crowd_->crowd->getAgent(a.crowdIndex_);
+    const NavCrowd& crowd = crowd_->crowd;
+    const int i = a.crowdIndex_;
     if (a.arrived_) {
         // Arrival counts from kArriveEpsilon, so that "remaining <= stoppingDistance" holds for a
         // stopping distance of 0 too.
-        const float d = glm::length(a.destination_ - vec(ag.npos));
+        const float d = glm::length(a.destination_ - crowd.position(i));
         return d <= kArriveEpsilon ? 0 : d;
     }
-    if (a.movePending_ || ag.targetState != DT_CROWDAGENT_TARGET_VALID) return NavMeshAgent::kUnknownDistance;
+    if (a.movePending_ || crowd.target(i) != CrowdTarget::Valid) return NavMeshAgent::kUnknownDistance;
     if (a.remainingFrame_ == frame_) return a.remainingCache_;
     bool reachesEnd = false;
-    float d = cornerDistance(ag, reachesEnd);
+    float d = cornerDistance(crowd, i, reachesEnd);
     if (!reachesEnd) {
         // The corners stop short of the end: walk the whole corridor.
-        int n = 0;
-        const dtNavMeshQuery* q = crowd_->crowd->getNavMeshQuery();
-        if (dtStatusSucceed(q->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
-                                                ag.corridor.getPathCount(), crowd_->straight, nullptr, nullptr, &n,
-                                                kMaxStraightPath))) {
-            d = 0;
-            for (int i = 1; i < n; ++i) d += glm::length(vec(&crowd_->straight[i * 3]) - vec(&crowd_->straight[(i - 1) * 3]));
-        }
+        const float whole = crowd.corridorLength(i);
+        if (whole >= 0) d = whole;
     }
     // A corridor that stops short of the goal (a long path still being extended, or an
     // unreachable goal) leaves at least the straight line from its end.
-    if (ag.corridor.getLastPoly() != ag.targetRef) d += glm::length(a.destination_ - vec(ag.corridor.getTarget()));
+    if (crowd.lastPoly(i) != crowd.targetRef(i)) d += glm::length(a.destination_ - crowd.corridorEnd(i));
     a.remainingCache_ = d;
     a.remainingFrame_ = frame_;
     return d;
@@ -465,7 +420,7 @@ void NavSystem::animate(World& world, float dt) {
     (void)world;
     ++frame_;
     if (!crowd_ || dt <= 0) return;
-    dtCrowd& crowd = *crowd_->crowd;
+    NavCrowd& crowd = crowd_->crowd;
     // Objects moved by something else since our last write are re-seated where they now are.
     for (NavMeshAgent* a : members_) {
         Transform& t = a->transform();
@@ -486,19 +441,19 @@ void NavSystem::animate(World& world, float dt) {
         if (a->movePending_) commitMove(*a);
         if (a->crowdIndex_ >= 0) settle(*a);
     }
-    crowd.update(dt, nullptr);
+    crowd.update(dt);
     for (NavMeshAgent* a : members_)
         if (a->crowdIndex_ >= 0) writeBack(*a, dt);
 }
 
 void NavSystem::writeBack(NavMeshAgent& a, float dt) {
-    dtCrowd& crowd = *crowd_->crowd;
-    const dtCrowdAgent& ag = *crowd.getAgent(a.crowdIndex_);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+    const NavCrowd& crowd = crowd_->crowd;
+    const int i = a.crowdIndex_;
+    if (!crowd.walking(i)) return;
 
-    if (a.hasDestination_ && !a.arrived_ && completePath(ag)) {
+    if (a.hasDestination_ && !a.arrived_ && completePath(crowd, i)) {
         bool reachesEnd = false;
-        const float left = cornerDistance(ag, reachesEnd);
+        const float left = cornerDistance(crowd, i, reachesEnd);
         if (reachesEnd && left <= std::max(a.stoppingDistance_, kArriveEpsilon)) {
             arrive(a);
         } else if (a.autoBraking_) {
@@ -519,8 +474,8 @@ void NavSystem::writeBack(NavMeshAgent& a, float dt) {
     }
 
     Transform& t = a.transform();
-    const Vec3 pos = vec(ag.npos);
-    const Vec3 v = vec(ag.vel);
+    const Vec3 pos = crowd.position(i);
+    const Vec3 v = crowd.velocity(i);
     const float flatSpeed = std::sqrt(v.x * v.x + v.z * v.z);
     const bool turning = a.updateRotation_ && flatSpeed > 0.05f;
     // Where the crowd left the agent standing, and nothing else moved it, the object stays as it
@@ -541,13 +496,14 @@ void NavSystem::writeBack(NavMeshAgent& a, float dt) {
 }
 
 void NavSystem::settle(NavMeshAgent& a) {
-    dtCrowdAgent& ag = *crowd_->crowd->getEditableAgent(a.crowdIndex_);
-    const bool rest = ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.vel[0] == 0 && ag.vel[1] == 0 && ag.vel[2] == 0;
+    NavCrowd& crowd = crowd_->crowd;
+    const int i = a.crowdIndex_;
+    const bool rest = crowd.target(i) == CrowdTarget::None && crowd.velocity(i) == Vec3(0);
     if (rest == a.resting_) return;
     a.resting_ = rest;
     pushParams(a);
     // Back on its way: the walls about it are gathered again, as far as it looks.
-    if (!rest) ag.boundary.reset();
+    if (!rest) crowd.resetBoundary(i);
 }
 
 void NavSystem::markPlaced(NavMeshAgent& a) {

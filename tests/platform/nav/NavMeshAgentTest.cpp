@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -278,6 +279,34 @@ TEST_F(NavMeshAgentTest, AnAgentAtRestStaysPutYetInTheWay) {
     ASSERT_TRUE(standing.setDestination(Vec3(-8, 0, -12)));
     ASSERT_TRUE(walk(standing, 10, [] {}));
     EXPECT_LT(flatLength(standing.transform().position() - Vec3(-8, 0, -12)), 0.1f);
+}
+
+// A besieging pack: many agents closing on one point from all sides. However dense the pack gets,
+// each keeps clear of the ones nearest it (radii 0.5: centres 1 apart), and the ring reaches in
+// to the stopping distance.
+TEST_F(NavMeshAgentTest, APackClosingInKeepsItsSpacing) {
+    const Vec3 goal(-10, 0, 0);
+    std::vector<NavMeshAgent*> pack;
+    for (int i = 0; i < 90; ++i) {
+        const float a = static_cast<float>(i) * 2.4f, r = 4 + static_cast<float>(i % 9);
+        NavMeshAgent& n = agentAt(goal + Vec3(std::sin(a) * r, 0, std::cos(a) * r));
+        n.setStoppingDistance(2);
+        pack.push_back(&n);
+    }
+    float closest = 100, nearestToGoal = 100;
+    for (int f = 0; f < 60 * 3; ++f) {
+        for (NavMeshAgent* n : pack) n->setDestination(goal);
+        world.step(kDt);
+        if (f < 60 || f % 4 != 0) continue;
+        for (std::size_t i = 0; i < pack.size(); ++i) {
+            const Vec3 p = pack[i]->transform().position();
+            nearestToGoal = std::min(nearestToGoal, flatLength(p - goal));
+            for (std::size_t j = i + 1; j < pack.size(); ++j)
+                closest = std::min(closest, flatLength(p - pack[j]->transform().position()));
+        }
+    }
+    EXPECT_GT(closest, 0.7f) << "two agents pressed into each other";
+    EXPECT_LT(nearestToGoal, 2.3f);
 }
 
 TEST_F(NavMeshAgentTest, CrowdGrowsPastItsCapacity) {

@@ -1,0 +1,696 @@
+#include "platform/nav/NavCrowd.h"
+
+#include "platform/nav/NavMeshImpl.h"
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourLocalBoundary.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourObstacleAvoidance.h>
+#include <recastnavigation/DetourPathCorridor.h>
+#include <recastnavigation/DetourPathQueue.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace zk {
+namespace {
+
+constexpr int kMaxPath = 256;           // polygons in a corridor
+constexpr int kQuickPathPolys = 32;     // the plan made at once when a goal is given
+constexpr int kQuickPathIterations = 20;
+constexpr int kQueueNodes = 4096;       // search nodes of the path queue
+constexpr int kQueueIterations = 100;   // path queue work a step
+constexpr int kQueuedAtOnce = 8;        // agents handed to the path queue a step
+constexpr int kQueryNodes = 512;
+constexpr int kMaxWalls = 8;
+// A corridor that stops short of its goal is extended after this long, once its end is near.
+constexpr float kReplanDelay = 1.0f;
+constexpr int kNearEndPolys = 10;
+// One agent a step gets its corridor's polygons straightened, each at most this often.
+constexpr float kTopologyInterval = 0.5f;
+// Pushing apart: a few passes, each resolving this share of half the overlap.
+constexpr int kPushPasses = 4;
+constexpr float kPushShare = 0.7f;
+constexpr float kGridCell = 2.0f;
+// Each agent samples its avoidance every other step (half the crowd one step, half the next) and
+// keeps, in between, the swerve it chose from the velocity it wanted: what it steers round moves
+// little in a step. It looks for a shorter line ahead every fourth step.
+constexpr std::uint64_t kAvoidEvery = 2;
+constexpr std::uint64_t kShortcutEvery = 4;
+
+const float* fp(const Vec3& v) { return &v.x; }
+float* fp(Vec3& v) { return &v.x; }
+Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
+float flatLengthSquared(const Vec3& v) { return v.x * v.x + v.z * v.z; }
+
+struct Agent {
+    bool active = false;
+    bool walking = false;
+    CrowdParams params;
+    float desiredSpeed = 0;
+    Vec3 dvel{0}, nvel{0}, disp{0};
+    Vec3 swerve{0};       // nvel - dvel at the last avoidance sampling
+    bool swerved = false; // sampled since avoidance was last off
+    float topologyTime = 0;
+    int neighbours = 0;
+    int neighbour[NavCrowd::kMaxNeighbours];
+    float neighbourDistance[NavCrowd::kMaxNeighbours]; // squared, flat
+    int corners = 0;
+    float cornerVerts[NavCrowd::kMaxCorners * 3];
+    unsigned char cornerFlags[NavCrowd::kMaxCorners];
+    dtPolyRef cornerPolys[NavCrowd::kMaxCorners];
+    CrowdTarget target = CrowdTarget::None;
+    dtPolyRef targetRef = 0;
+    Vec3 targetPos{0};
+    dtPathQueueRef queued = DT_PATHQ_INVALID;
+    bool replan = false;     // the request extends the corridor under way rather than replacing it
+    float replanTime = 0;    // since the corridor last reached the goal or was planned
+};
+
+} // namespace
+
+struct NavCrowd::Impl {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtObstacleAvoidanceQuery* avoidance = nullptr;
+    dtPathQueue queue;
+    dtQueryFilter filter;
+    dtObstacleAvoidanceParams presets[kMaxAvoidancePresets];
+    Vec3 placement{2, 1.5f, 2};
+    int capacity = 0;
+    int count = 0;
+    bool valid = false;
+
+    // Slots: the per-step hot values apart from the rest, so that the neighbour and push passes
+    // read them packed.
+    std::vector<Agent> agents;
+    std::vector<Vec3> pos, vel;
+    std::unique_ptr<dtPathCorridor[]> corridors;
+    std::unique_ptr<dtLocalBoundary[]> walls;
+    std::vector<dtPolyRef> merged; // path queue results joined to the corridor under way
+    mutable std::vector<float> straight;
+
+    // The grid: walking agents sorted by the bucket of their cell, each entry with what the
+    // neighbour search reads of it, so that the search reads the entries alone.
+    struct Entry {
+        Vec3 pos;
+        float halfHeight;
+        std::int32_t x, z; // cell
+        int agent;
+    };
+    std::vector<int> walkers;
+    std::vector<std::int32_t> cellX, cellZ;
+    std::vector<int> bucketStart, cursor;
+    std::vector<Entry> sorted;
+    std::uint32_t bucketMask = 0;
+    std::uint64_t steps = 0;
+
+    ~Impl() {
+        dtFreeObstacleAvoidanceQuery(avoidance);
+        dtFreeNavMeshQuery(query);
+    }
+
+    std::uint32_t bucketOf(std::int32_t x, std::int32_t z) const {
+        return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & bucketMask;
+    }
+    std::int32_t cellOf(float v) const { return static_cast<std::int32_t>(std::floor(v / kGridCell)); }
+
+    void checkCorridors(float dt);
+    void planRequests();
+    void straightenTopology(float dt);
+    void buildGrid();
+    void findNeighbours(int i);
+    void findCorners(int i);
+    void steer(int i);
+    void avoid(int i);
+    void integrate(int i, float dt);
+    void pushApart();
+    void moveAlong(int i);
+};
+
+NavCrowd::NavCrowd(const NavMesh& mesh, int capacity, float maxRadius) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    if (!mesh.isValid() || capacity <= 0) return;
+    m.mesh = mesh.impl()->mesh;
+    m.capacity = capacity;
+    m.placement = Vec3(maxRadius * 2, maxRadius * 1.5f, maxRadius * 2);
+    m.query = dtAllocNavMeshQuery();
+    m.avoidance = dtAllocObstacleAvoidanceQuery();
+    if (!m.query || dtStatusFailed(m.query->init(m.mesh, kQueryNodes))) return;
+    if (!m.avoidance || !m.avoidance->init(kMaxNeighbours, kMaxWalls)) return;
+    if (!m.queue.init(kMaxPath, kQueueNodes, m.mesh)) return;
+    for (int i = 0; i < kMaxAvoidancePresets; ++i) setAvoidancePreset(i, AvoidancePreset{});
+    m.agents.resize(static_cast<std::size_t>(capacity));
+    m.pos.assign(static_cast<std::size_t>(capacity), Vec3(0));
+    m.vel.assign(static_cast<std::size_t>(capacity), Vec3(0));
+    m.corridors.reset(new dtPathCorridor[static_cast<std::size_t>(capacity)]);
+    m.walls.reset(new dtLocalBoundary[static_cast<std::size_t>(capacity)]);
+    for (int i = 0; i < capacity; ++i)
+        if (!m.corridors[static_cast<std::size_t>(i)].init(kMaxPath)) return;
+    m.merged.resize(kMaxPath);
+    m.straight.resize((kMaxPath + 4) * 3);
+    std::uint32_t buckets = 1;
+    while (buckets < static_cast<std::uint32_t>(capacity) * 2) buckets <<= 1;
+    m.bucketMask = buckets - 1;
+    m.bucketStart.assign(buckets + 1, 0);
+    m.cellX.assign(static_cast<std::size_t>(capacity), 0);
+    m.cellZ.assign(static_cast<std::size_t>(capacity), 0);
+    m.walkers.reserve(static_cast<std::size_t>(capacity));
+    m.sorted.reserve(static_cast<std::size_t>(capacity));
+    m.valid = true;
+}
+
+NavCrowd::~NavCrowd() = default;
+
+bool NavCrowd::isValid() const { return impl_->valid; }
+int NavCrowd::capacity() const { return impl_->capacity; }
+int NavCrowd::activeCount() const { return impl_->count; }
+
+void NavCrowd::setAvoidancePreset(int index, const AvoidancePreset& preset) {
+    if (index < 0 || index >= kMaxAvoidancePresets) return;
+    dtObstacleAvoidanceParams& p = impl_->presets[index];
+    // How the samples are scored: near the velocity wanted, near the current one, passing on the
+    // side, and the time to the first contact within the horizon.
+    p.velBias = preset.velBias;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = static_cast<unsigned char>(std::clamp(preset.divs, 1, 32));
+    p.adaptiveRings = static_cast<unsigned char>(std::clamp(preset.rings, 1, 4));
+    p.adaptiveDepth = static_cast<unsigned char>(std::clamp(preset.depth, 1, 8));
+}
+
+int NavCrowd::add(const Vec3& position, const CrowdParams& params) {
+    Impl& m = *impl_;
+    int i = 0;
+    while (i < m.capacity && m.agents[static_cast<std::size_t>(i)].active) ++i;
+    if (i == m.capacity) return -1;
+    const auto s = static_cast<std::size_t>(i);
+    Agent& a = m.agents[s];
+    a = Agent{};
+    a.params = params;
+    dtPolyRef ref = 0;
+    Vec3 at = position;
+    if (dtStatusFailed(m.query->findNearestPoly(fp(position), fp(m.placement), &m.filter, &ref, fp(at)))) {
+        ref = 0;
+        at = position;
+    }
+    m.corridors[s].reset(ref, fp(at));
+    m.walls[s].reset();
+    m.pos[s] = at;
+    m.vel[s] = Vec3(0);
+    a.walking = ref != 0;
+    a.active = true;
+    ++m.count;
+    return i;
+}
+
+void NavCrowd::remove(int agent) {
+    Agent& a = impl_->agents[static_cast<std::size_t>(agent)];
+    if (a.active) --impl_->count;
+    a.active = false;
+}
+
+const CrowdParams& NavCrowd::params(int agent) const { return impl_->agents[static_cast<std::size_t>(agent)].params; }
+void NavCrowd::setParams(int agent, const CrowdParams& params) { impl_->agents[static_cast<std::size_t>(agent)].params = params; }
+
+void NavCrowd::requestMove(int agent, NavPolyRef ref, const Vec3& target) {
+    Agent& a = impl_->agents[static_cast<std::size_t>(agent)];
+    a.targetRef = static_cast<dtPolyRef>(ref);
+    a.targetPos = target;
+    a.queued = DT_PATHQ_INVALID;
+    a.replan = false;
+    a.target = ref ? CrowdTarget::Requesting : CrowdTarget::Failed;
+}
+
+void NavCrowd::resetMove(int agent) {
+    Agent& a = impl_->agents[static_cast<std::size_t>(agent)];
+    a.targetRef = 0;
+    a.targetPos = Vec3(0);
+    a.dvel = Vec3(0);
+    a.queued = DT_PATHQ_INVALID;
+    a.replan = false;
+    a.target = CrowdTarget::None;
+}
+
+void NavCrowd::resetBoundary(int agent) { impl_->walls[static_cast<std::size_t>(agent)].reset(); }
+
+bool NavCrowd::active(int agent) const { return impl_->agents[static_cast<std::size_t>(agent)].active; }
+bool NavCrowd::walking(int agent) const { return impl_->agents[static_cast<std::size_t>(agent)].walking; }
+Vec3 NavCrowd::position(int agent) const { return impl_->pos[static_cast<std::size_t>(agent)]; }
+Vec3 NavCrowd::velocity(int agent) const { return impl_->vel[static_cast<std::size_t>(agent)]; }
+void NavCrowd::setVelocity(int agent, const Vec3& v) { impl_->vel[static_cast<std::size_t>(agent)] = v; }
+CrowdTarget NavCrowd::target(int agent) const { return impl_->agents[static_cast<std::size_t>(agent)].target; }
+NavPolyRef NavCrowd::targetRef(int agent) const { return impl_->agents[static_cast<std::size_t>(agent)].targetRef; }
+Vec3 NavCrowd::targetPosition(int agent) const { return impl_->agents[static_cast<std::size_t>(agent)].targetPos; }
+int NavCrowd::cornerCount(int agent) const { return impl_->agents[static_cast<std::size_t>(agent)].corners; }
+Vec3 NavCrowd::corner(int agent, int index) const {
+    return vec(&impl_->agents[static_cast<std::size_t>(agent)].cornerVerts[index * 3]);
+}
+bool NavCrowd::cornersReachEnd(int agent) const {
+    const Agent& a = impl_->agents[static_cast<std::size_t>(agent)];
+    return a.corners > 0 && (a.cornerFlags[a.corners - 1] & DT_STRAIGHTPATH_END);
+}
+NavPolyRef NavCrowd::firstPoly(int agent) const { return impl_->corridors[static_cast<std::size_t>(agent)].getFirstPoly(); }
+NavPolyRef NavCrowd::lastPoly(int agent) const { return impl_->corridors[static_cast<std::size_t>(agent)].getLastPoly(); }
+Vec3 NavCrowd::corridorEnd(int agent) const { return vec(impl_->corridors[static_cast<std::size_t>(agent)].getTarget()); }
+int NavCrowd::neighbourCount(int agent) const { return impl_->agents[static_cast<std::size_t>(agent)].neighbours; }
+int NavCrowd::neighbour(int agent, int index) const { return impl_->agents[static_cast<std::size_t>(agent)].neighbour[index]; }
+
+float NavCrowd::corridorLength(int agent) const {
+    const Impl& m = *impl_;
+    const dtPathCorridor& c = m.corridors[static_cast<std::size_t>(agent)];
+    int n = 0;
+    const int most = static_cast<int>(m.straight.size() / 3);
+    if (dtStatusFailed(m.query->findStraightPath(fp(m.pos[static_cast<std::size_t>(agent)]), c.getTarget(), c.getPath(),
+                                                 c.getPathCount(), m.straight.data(), nullptr, nullptr, &n, most)))
+        return -1;
+    float d = 0;
+    for (int i = 1; i < n; ++i) d += glm::length(vec(&m.straight[static_cast<std::size_t>(i) * 3]) - vec(&m.straight[static_cast<std::size_t>(i - 1) * 3]));
+    return d;
+}
+
+bool NavCrowd::inPlainSight(int agent, NavPolyRef goalRef, const Vec3& goal) const {
+    const Impl& m = *impl_;
+    const dtPolyRef start = m.corridors[static_cast<std::size_t>(agent)].getFirstPoly();
+    if (start == static_cast<dtPolyRef>(goalRef)) return true;
+    float t = 0, normal[3];
+    dtPolyRef visited[4];
+    int count = 0;
+    const dtStatus st = m.query->raycast(start, fp(m.pos[static_cast<std::size_t>(agent)]), fp(goal), &m.filter, &t, normal,
+                                         visited, &count, 4);
+    return dtStatusSucceed(st) && t >= 1;
+}
+
+bool NavCrowd::findNearest(const Vec3& target, const Vec3& extents, NavPolyRef& ref, Vec3& nearest) const {
+    dtPolyRef r = 0;
+    if (dtStatusFailed(impl_->query->findNearestPoly(fp(target), fp(extents), &impl_->filter, &r, fp(nearest))) || !r) {
+        ref = 0;
+        return false;
+    }
+    ref = r;
+    return true;
+}
+
+// --- the step --------------------------------------------------------------------------------
+
+void NavCrowd::update(float dt) {
+    Impl& m = *impl_;
+    if (!m.valid || dt <= 0) return;
+    m.checkCorridors(dt);
+    m.planRequests();
+    m.straightenTopology(dt);
+    m.buildGrid();
+    for (int i : m.walkers) m.findNeighbours(i);
+    for (int i : m.walkers) m.findCorners(i);
+    for (int i : m.walkers) m.steer(i);
+    for (int i : m.walkers) m.avoid(i);
+    for (int i : m.walkers) m.integrate(i, dt);
+    m.pushApart();
+    for (int i : m.walkers) m.moveAlong(i);
+    ++m.steps;
+}
+
+void NavCrowd::Impl::checkCorridors(float dt) {
+    // The mesh never changes under a crowd, so polygons stay valid; what is left to check is a
+    // corridor that stops short of its goal, extended once its end comes near.
+    for (int i = 0; i < capacity; ++i) {
+        Agent& a = agents[static_cast<std::size_t>(i)];
+        if (!a.active || !a.walking) continue;
+        a.replanTime += dt;
+        if (a.target != CrowdTarget::Valid) continue;
+        const dtPathCorridor& c = corridors[static_cast<std::size_t>(i)];
+        if (a.replanTime > kReplanDelay && c.getPathCount() < kNearEndPolys && c.getLastPoly() != a.targetRef) {
+            a.target = CrowdTarget::Requesting;
+            a.queued = DT_PATHQ_INVALID;
+            a.replan = true;
+        }
+    }
+}
+
+void NavCrowd::Impl::planRequests() {
+    int waiting[kQueuedAtOnce];
+    int nwaiting = 0;
+    for (int i = 0; i < capacity; ++i) {
+        Agent& a = agents[static_cast<std::size_t>(i)];
+        if (!a.active || !a.walking) continue;
+        dtPathCorridor& c = corridors[static_cast<std::size_t>(i)];
+        if (a.target == CrowdTarget::Requesting) {
+            // A short search at once, so that the agent sets off toward the goal this step; a
+            // longer way is found through the queue and joined on.
+            dtPolyRef found[kQuickPathPolys];
+            int nfound = 0;
+            Vec3 end = a.targetPos;
+            query->initSlicedFindPath(c.getFirstPoly(), a.targetRef, fp(pos[static_cast<std::size_t>(i)]), fp(a.targetPos), &filter);
+            query->updateSlicedFindPath(kQuickPathIterations, nullptr);
+            const dtStatus st = a.replan
+                                    ? query->finalizeSlicedFindPathPartial(c.getPath(), c.getPathCount(), found, &nfound, kQuickPathPolys)
+                                    : query->finalizeSlicedFindPath(found, &nfound, kQuickPathPolys);
+            if (dtStatusFailed(st)) nfound = 0;
+            if (nfound > 0 && found[nfound - 1] != a.targetRef &&
+                dtStatusFailed(query->closestPointOnPoly(found[nfound - 1], fp(a.targetPos), fp(end), nullptr)))
+                nfound = 0;
+            if (nfound == 0) {
+                // Nothing found: start from where the agent stands.
+                end = pos[static_cast<std::size_t>(i)];
+                found[0] = c.getFirstPoly();
+                nfound = 1;
+            }
+            c.setCorridor(fp(end), found, nfound);
+            walls[static_cast<std::size_t>(i)].reset();
+            if (found[nfound - 1] == a.targetRef) {
+                a.target = CrowdTarget::Valid;
+                a.replanTime = 0;
+            } else {
+                a.target = CrowdTarget::WaitingForQueue;
+            }
+        }
+        if (a.target == CrowdTarget::WaitingForQueue) {
+            // The longest waiting first.
+            if (nwaiting < kQueuedAtOnce) {
+                waiting[nwaiting++] = i;
+            } else {
+                int youngest = 0;
+                for (int k = 1; k < nwaiting; ++k)
+                    if (agents[static_cast<std::size_t>(waiting[k])].replanTime <
+                        agents[static_cast<std::size_t>(waiting[youngest])].replanTime)
+                        youngest = k;
+                if (a.replanTime > agents[static_cast<std::size_t>(waiting[youngest])].replanTime) waiting[youngest] = i;
+            }
+        }
+    }
+    for (int k = 0; k < nwaiting; ++k) {
+        const int i = waiting[k];
+        Agent& a = agents[static_cast<std::size_t>(i)];
+        const dtPathCorridor& c = corridors[static_cast<std::size_t>(i)];
+        a.queued = queue.request(c.getLastPoly(), a.targetRef, c.getTarget(), fp(a.targetPos), &filter);
+        if (a.queued != DT_PATHQ_INVALID) a.target = CrowdTarget::WaitingForPath;
+    }
+    queue.update(kQueueIterations);
+
+    for (int i = 0; i < capacity; ++i) {
+        Agent& a = agents[static_cast<std::size_t>(i)];
+        if (!a.active || a.target != CrowdTarget::WaitingForPath) continue;
+        const dtStatus st = queue.getRequestStatus(a.queued);
+        if (dtStatusFailed(st)) {
+            // Lost in the queue: ask again while the goal still stands.
+            a.queued = DT_PATHQ_INVALID;
+            a.target = a.targetRef ? CrowdTarget::Requesting : CrowdTarget::Failed;
+            a.replanTime = 0;
+            continue;
+        }
+        if (!dtStatusSucceed(st)) continue;
+        dtPathCorridor& c = corridors[static_cast<std::size_t>(i)];
+        int nres = 0;
+        const dtStatus got = queue.getPathResult(a.queued, merged.data(), &nres, kMaxPath);
+        a.replanTime = 0;
+        const dtPolyRef* path = c.getPath();
+        const int npath = c.getPathCount();
+        // The search began at the corridor's end, which the agent walked toward meanwhile: the
+        // corridor so far comes first, and the result goes on from its last polygon.
+        bool ok = !dtStatusFailed(got) && nres > 0 && path[npath - 1] == merged[0];
+        Vec3 end = a.targetPos;
+        if (ok) {
+            if (npath > 1) {
+                nres = std::min(nres, kMaxPath - (npath - 1));
+                std::memmove(merged.data() + npath - 1, merged.data(), sizeof(dtPolyRef) * static_cast<std::size_t>(nres));
+                std::memcpy(merged.data(), path, sizeof(dtPolyRef) * static_cast<std::size_t>(npath - 1));
+                nres += npath - 1;
+                // Where the two went there and back (A B A), the detour goes.
+                for (int j = 1; j + 1 < nres; ++j) {
+                    if (merged[static_cast<std::size_t>(j - 1)] != merged[static_cast<std::size_t>(j + 1)]) continue;
+                    std::memmove(merged.data() + j - 1, merged.data() + j + 1,
+                                 sizeof(dtPolyRef) * static_cast<std::size_t>(nres - (j + 1)));
+                    nres -= 2;
+                    j = std::max(0, j - 2);
+                }
+            }
+            if (merged[static_cast<std::size_t>(nres - 1)] != a.targetRef &&
+                dtStatusFailed(query->closestPointOnPoly(merged[static_cast<std::size_t>(nres - 1)], fp(a.targetPos), fp(end), nullptr)))
+                ok = false;
+        }
+        if (ok) {
+            c.setCorridor(fp(end), merged.data(), nres);
+            walls[static_cast<std::size_t>(i)].reset();
+            a.target = CrowdTarget::Valid;
+        } else {
+            a.target = CrowdTarget::Failed;
+        }
+    }
+}
+
+void NavCrowd::Impl::straightenTopology(float dt) {
+    int due = -1;
+    for (int i = 0; i < capacity; ++i) {
+        Agent& a = agents[static_cast<std::size_t>(i)];
+        if (!a.active || !a.walking || !a.params.optimizeTopology) continue;
+        if (a.target == CrowdTarget::None) continue;
+        a.topologyTime += dt;
+        if (a.topologyTime >= kTopologyInterval && (due < 0 || a.topologyTime > agents[static_cast<std::size_t>(due)].topologyTime)) due = i;
+    }
+    if (due < 0) return;
+    corridors[static_cast<std::size_t>(due)].optimizePathTopology(query, &filter);
+    agents[static_cast<std::size_t>(due)].topologyTime = 0;
+}
+
+void NavCrowd::Impl::buildGrid() {
+    walkers.clear();
+    for (int i = 0; i < capacity; ++i) {
+        const Agent& a = agents[static_cast<std::size_t>(i)];
+        if (a.active && a.walking) walkers.push_back(i);
+    }
+    // A counting sort of the walkers by bucket: each bucket's agents lie together.
+    std::fill(bucketStart.begin(), bucketStart.end(), 0);
+    for (int i : walkers) {
+        const auto s = static_cast<std::size_t>(i);
+        cellX[s] = cellOf(pos[s].x);
+        cellZ[s] = cellOf(pos[s].z);
+        ++bucketStart[bucketOf(cellX[s], cellZ[s]) + 1];
+    }
+    for (std::size_t b = 1; b < bucketStart.size(); ++b) bucketStart[b] += bucketStart[b - 1];
+    sorted.resize(walkers.size());
+    cursor.assign(bucketStart.begin(), bucketStart.end() - 1);
+    for (int i : walkers) {
+        const auto s = static_cast<std::size_t>(i);
+        sorted[static_cast<std::size_t>(cursor[bucketOf(cellX[s], cellZ[s])]++)] =
+            Entry{pos[s], agents[s].params.height * 0.5f, cellX[s], cellZ[s], i};
+    }
+}
+
+void NavCrowd::Impl::findNeighbours(int i) {
+    const auto s = static_cast<std::size_t>(i);
+    Agent& a = agents[s];
+    const Vec3 p = pos[s];
+    const float range = a.params.queryRange;
+    const float rangeSquared = range * range;
+    const float halfHeight = a.params.height * 0.5f;
+    const std::int32_t cx = cellX[s], cz = cellZ[s];
+    const int rings = static_cast<int>(std::ceil(range / kGridCell));
+    int n = 0;
+    for (int ring = 0; ring <= rings; ++ring) {
+        // Every cell of this ring lies at least ring - 1 cells away: with the nearest all found
+        // closer than that, the search is over.
+        const float gap = static_cast<float>(ring - 1) * kGridCell;
+        if (ring > 1 && n == NavCrowd::kMaxNeighbours && a.neighbourDistance[n - 1] <= gap * gap) break;
+        if (ring > 1 && gap * gap > rangeSquared) break;
+        for (int dz = -ring; dz <= ring; ++dz) {
+            const bool edge = dz == -ring || dz == ring;
+            for (int dx = -ring; dx <= ring; dx += edge ? 1 : 2 * ring) {
+                const std::int32_t x = cx + dx, z = cz + dz;
+                const std::uint32_t b = bucketOf(x, z);
+                for (int k = bucketStart[b]; k < bucketStart[b + 1]; ++k) {
+                    const Entry& e = sorted[static_cast<std::size_t>(k)];
+                    if (e.x != x || e.z != z || e.agent == i) continue;
+                    const Vec3 d = p - e.pos;
+                    const float dist = flatLengthSquared(d);
+                    if (dist > rangeSquared) continue;
+                    if (n == NavCrowd::kMaxNeighbours && dist >= a.neighbourDistance[n - 1]) continue;
+                    if (std::fabs(d.y) >= halfHeight + e.halfHeight) continue;
+                    const int j = e.agent;
+                    // Insert in order, the farthest falling off the end when full.
+                    int at = n < NavCrowd::kMaxNeighbours ? n++ : n - 1;
+                    while (at > 0 && a.neighbourDistance[at - 1] > dist) {
+                        a.neighbour[at] = a.neighbour[at - 1];
+                        a.neighbourDistance[at] = a.neighbourDistance[at - 1];
+                        --at;
+                    }
+                    a.neighbour[at] = j;
+                    a.neighbourDistance[at] = dist;
+                }
+                if (ring == 0) break;
+            }
+        }
+    }
+    a.neighbours = n;
+    // The walls about it, gathered again once it has walked a quarter of its range away.
+    dtLocalBoundary& w = walls[s];
+    const float moved = flatLengthSquared(p - vec(w.getCenter()));
+    if (moved > range * range * (0.25f * 0.25f)) w.update(corridors[s].getFirstPoly(), fp(p), range, query, &filter);
+}
+
+void NavCrowd::Impl::findCorners(int i) {
+    const auto s = static_cast<std::size_t>(i);
+    Agent& a = agents[s];
+    if (a.target == CrowdTarget::None) return;
+    dtPathCorridor& c = corridors[s];
+    a.corners = c.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys, NavCrowd::kMaxCorners, query, &filter);
+    // The corner after next in plain sight: the corridor is cut short to it.
+    if (a.params.optimizeVisibility && a.corners > 0 && (steps + static_cast<std::uint64_t>(i)) % kShortcutEvery == 0) {
+        const float* next = &a.cornerVerts[std::min(1, a.corners - 1) * 3];
+        c.optimizePathVisibility(next, a.params.pathOptimizationRange, query, &filter);
+    }
+}
+
+void NavCrowd::Impl::steer(int i) {
+    const auto s = static_cast<std::size_t>(i);
+    Agent& a = agents[s];
+    if (a.target == CrowdTarget::None) return;
+    const Vec3 p = pos[s];
+    Vec3 dir(0);
+    if (a.corners > 0) {
+        Vec3 toFirst = vec(&a.cornerVerts[0]) - p;
+        toFirst.y = 0;
+        if (a.params.anticipateTurns) {
+            // Leans toward the corner after, the more the nearer the first one is: the turn is
+            // taken as a curve rather than at a point.
+            Vec3 toSecond = vec(&a.cornerVerts[std::min(1, a.corners - 1) * 3]) - p;
+            toSecond.y = 0;
+            const float first = glm::length(toFirst), second = glm::length(toSecond);
+            if (second > 0.001f) toSecond /= second;
+            dir = toFirst - toSecond * (first * 0.5f);
+        } else {
+            dir = toFirst;
+        }
+        dir.y = 0;
+        const float len = glm::length(dir);
+        dir = len > 1e-6f ? dir / len : Vec3(0);
+    }
+    // Slows down within two radii of the end of the corridor.
+    const float slowRadius = a.params.radius * 2;
+    float toEnd = slowRadius;
+    if (a.corners > 0 && (a.cornerFlags[a.corners - 1] & DT_STRAIGHTPATH_END)) {
+        const Vec3 d = vec(&a.cornerVerts[(a.corners - 1) * 3]) - p;
+        toEnd = std::min(std::sqrt(flatLengthSquared(d)), slowRadius);
+    }
+    a.desiredSpeed = a.params.maxSpeed;
+    Vec3 dvel = dir * (a.desiredSpeed * (slowRadius > 0 ? toEnd / slowRadius : 1.0f));
+
+    if (a.params.separate && a.neighbours > 0) {
+        // Away from the neighbours, the more the nearer they stand.
+        const float reach = a.params.queryRange;
+        Vec3 away(0);
+        float weights = 0;
+        for (int k = 0; k < a.neighbours; ++k) {
+            Vec3 d = p - pos[static_cast<std::size_t>(a.neighbour[k])];
+            d.y = 0;
+            const float distSquared = flatLengthSquared(d);
+            if (distSquared < 1e-5f || distSquared > reach * reach) continue;
+            const float dist = std::sqrt(distSquared);
+            const float weight = a.params.separationWeight * (1.0f - distSquared / (reach * reach));
+            away += d * (weight / dist);
+            weights += 1;
+        }
+        if (weights > 0) {
+            dvel += away / weights;
+            const float speed = std::sqrt(flatLengthSquared(dvel) + dvel.y * dvel.y);
+            if (speed > a.desiredSpeed) dvel *= a.desiredSpeed / speed;
+        }
+    }
+    a.dvel = dvel;
+}
+
+void NavCrowd::Impl::avoid(int i) {
+    const auto s = static_cast<std::size_t>(i);
+    Agent& a = agents[s];
+    if (a.params.avoidance < 0 || a.params.avoidance >= kMaxAvoidancePresets) {
+        a.nvel = a.dvel;
+        a.swerved = false;
+        return;
+    }
+    if (a.swerved && (steps + static_cast<std::uint64_t>(i)) % kAvoidEvery != 0) {
+        a.nvel = a.dvel + a.swerve;
+        const float speed = glm::length(a.nvel);
+        if (speed > a.desiredSpeed) a.nvel *= a.desiredSpeed / speed;
+        return;
+    }
+    avoidance->reset();
+    for (int k = 0; k < a.neighbours; ++k) {
+        const auto t = static_cast<std::size_t>(a.neighbour[k]);
+        avoidance->addCircle(fp(pos[t]), agents[t].params.radius, fp(vel[t]), fp(agents[t].dvel));
+    }
+    const dtLocalBoundary& w = walls[s];
+    for (int k = 0; k < w.getSegmentCount(); ++k) {
+        const float* seg = w.getSegment(k);
+        // Only walls facing the agent.
+        if (dtTriArea2D(fp(pos[s]), seg, seg + 3) < 0) continue;
+        avoidance->addSegment(seg, seg + 3);
+    }
+    avoidance->sampleVelocityAdaptive(fp(pos[s]), a.params.radius, a.desiredSpeed, fp(vel[s]), fp(a.dvel), fp(a.nvel),
+                                      &presets[a.params.avoidance]);
+    a.swerve = a.nvel - a.dvel;
+    a.swerved = true;
+}
+
+void NavCrowd::Impl::integrate(int i, float dt) {
+    const auto s = static_cast<std::size_t>(i);
+    Agent& a = agents[s];
+    // The velocity turns toward the one chosen at most by the acceleration allowed.
+    Vec3 change = a.nvel - vel[s];
+    const float most = a.params.maxAcceleration * dt;
+    const float len = glm::length(change);
+    if (len > most) change *= most / len;
+    vel[s] += change;
+    if (glm::length(vel[s]) > 0.0001f) pos[s] += vel[s] * dt;
+    else vel[s] = Vec3(0);
+}
+
+void NavCrowd::Impl::pushApart() {
+    for (int pass = 0; pass < kPushPasses; ++pass) {
+        for (int i : walkers) {
+            const auto s = static_cast<std::size_t>(i);
+            Agent& a = agents[s];
+            a.disp = Vec3(0);
+            float weights = 0;
+            for (int k = 0; k < a.neighbours; ++k) {
+                const int j = a.neighbour[k];
+                const auto t = static_cast<std::size_t>(j);
+                Vec3 d = pos[s] - pos[t];
+                d.y = 0;
+                const float reach = a.params.radius + agents[t].params.radius;
+                const float distSquared = flatLengthSquared(d);
+                if (distSquared > reach * reach) continue;
+                const float dist = std::sqrt(distSquared);
+                float push;
+                if (dist < 0.0001f) {
+                    // On top of each other: sideways, each its own way.
+                    d = i > j ? Vec3(-a.dvel.z, 0, a.dvel.x) : Vec3(a.dvel.z, 0, -a.dvel.x);
+                    push = 0.01f;
+                } else {
+                    push = (reach - dist) * 0.5f * kPushShare / dist;
+                }
+                a.disp += d * push;
+                weights += 1;
+            }
+            if (weights > 0) a.disp /= weights;
+        }
+        for (int i : walkers) pos[static_cast<std::size_t>(i)] += agents[static_cast<std::size_t>(i)].disp;
+    }
+}
+
+void NavCrowd::Impl::moveAlong(int i) {
+    const auto s = static_cast<std::size_t>(i);
+    Agent& a = agents[s];
+    dtPathCorridor& c = corridors[s];
+    // Constrained to the mesh: slides along the walls it was pushed into.
+    c.movePosition(fp(pos[s]), query, &filter);
+    pos[s] = vec(c.getPos());
+    if (a.target == CrowdTarget::None) c.reset(c.getFirstPoly(), fp(pos[s]));
+}
+
+} // namespace zk
