@@ -243,6 +243,18 @@ void Shooter::setAttacking() {
         if (a) a->setBool("Attacking", true);
 }
 
-void Shooter::faceFlat(const Vec3& at) { transform().lookAt(Vec3(at.x, transform().position().y, at.z)); }
+void Shooter::faceFlat(const Vec3& at) {
+    Transform& self = transform();
+    const Vec3 from = self.position();
+    const Vec3 flat(at.x, from.y, at.z);
+    const Vec3 d = flat - from;
+    if (glm::length(d) < 1e-6f) return;
+    // Already facing it (a gunner standing at a standing target): the same rotation written again
+    // would mark the gunner, and all it carries, as moved.
+    const Quat q = lookRotation(d, Vec3(0, 1, 0));
+    const Transform* parent = self.parent();
+    if (glm::normalize(parent ? glm::inverse(parent->rotation()) * q : q) == self.localRotation()) return;
+    self.lookAt(flat);
+}
 
 } // namespace zk

@@ -277,6 +277,10 @@ TEST_F(ShooterTest, AtItsCastleAGunnerStrikesAndDrainsThePlayerUnlessShielded) {
         if (c.hitting) {
             // Turned about the vertical only, though the player stands higher.
             EXPECT_NEAR(glm::distance(s.transform().forward(), Vec3(0, 0, 1)), 0, 1e-5f);
+            // Facing it already, it is not turned to it again: nothing marks it moved.
+            const std::uint32_t version = s.transform().version();
+            frames(1);
+            EXPECT_EQ(s.transform().version(), version);
         }
     }
 }
