@@ -30,6 +30,10 @@
 namespace zk {
 namespace {
 
+// The scene's shaders, for the curved primitives and, with FACETED, for the flat ones (box,
+// plane), whose every face has vertices of its own with one normal: its light is the same all
+// over it but for the sun's shadow, so it is worked out a vertex rather than a fragment at a
+// time, and reaches the fragments flat, with no normal for the driver to interpolate.
 const char* kSceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -41,33 +45,59 @@ layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmission;
 uniform mat4 uViewProj;
 uniform float uNearer; // of the depth range: a sheet's, so that it keeps its ties (see DrawLists)
-out vec3 vNormal;
 out vec3 vWorld;
+#ifdef FACETED
+uniform vec3 uSunDir; // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGround;
+flat out vec4 vShade; // the colour where the sun does not reach, and the alpha
+flat out vec3 vSun;   // what the sun adds where it does
+#else
+out vec3 vNormal;
 flat out vec4 vColor; // an instance's own: nothing to interpolate across its triangles
 flat out vec4 vEmission;
+#endif
 void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     // Our models are rotations and scales: M^-T n is M (n / scale^2), with no inverse per vertex.
     mat3 m = mat3(model);
-    vNormal = normalize(m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+    vec3 n = normalize(m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+#ifdef FACETED
+    if (iEmission.w > 0.5) {
+        vShade = iColor;
+        vSun = vec3(0.0);
+    } else {
+        vec3 sky = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
+        vShade = vec4(iColor.rgb * sky + iEmission.rgb, iColor.a);
+        vSun = iColor.rgb * uSunColor * max(dot(n, uSunDir), 0.0);
+    }
+#else
+    vNormal = n;
     vColor = iColor;
     vEmission = iEmission;
+#endif
     gl_Position = uViewProj * world;
     gl_Position.z -= uNearer * gl_Position.w;
 })";
 
 const char* kSceneFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec3 vWorld;
+#ifdef FACETED
+flat in vec4 vShade;
+flat in vec3 vSun;
+#else
+in vec3 vNormal;
 flat in vec4 vColor;
 flat in vec4 vEmission;
-uniform mat4 uLightViewProj;
-uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunDir; // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uGround;
+#endif
+uniform mat4 uLightViewProj;
 uniform vec3 uFog;
 uniform vec3 uCamPos;
 uniform sampler2DShadow uShadow;
@@ -88,6 +118,10 @@ float shadowAt() {
 #endif
 }
 void main() {
+#ifdef FACETED
+    vec3 color = vShade.rgb + vSun * shadowAt();
+    float alpha = vShade.a;
+#else
     vec3 n = normalize(vNormal);
     vec3 base = vColor.rgb;
     vec3 color;
@@ -98,9 +132,11 @@ void main() {
         vec3 sky = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
         color = base * (sky + uSunColor * diffuse) + vEmission.rgb;
     }
+    float alpha = vColor.a;
+#endif
     float dist = length(vWorld - uCamPos);
     float fog = clamp((dist - 120.0) / 380.0, 0.0, 0.85);
-    fragColor = vec4(mix(color, uFog, fog), vColor.a);
+    fragColor = vec4(mix(color, uFog, fog), alpha);
 })";
 
 const char* kDepthVertex = R"(#version 330 core
@@ -184,7 +220,13 @@ using Instance = DrawLists::Instance;
 } // namespace
 
 struct Renderer::Impl {
-    GlProgram scene, unshadowed, depth, sky, fx; // the scene with and without the sun's shadows
+    // The scene's programs for the curved primitives and the flat ones (see kSceneVertex).
+    struct ScenePrograms {
+        GlProgram curved, faceted;
+        GlProgram& of(PrimitiveMesh m) { return m == PrimitiveMesh::Box || m == PrimitiveMesh::Plane ? faceted : curved; }
+    };
+    ScenePrograms shadowed, unshadowed; // with and without the sun's shadows
+    GlProgram depth, sky, fx;
     GlFont font;
     Batch2D batch;
     UiPainter ui;
@@ -272,13 +314,14 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    // The camera's pass (`camera`): the solids last primitive first, then the sheets, each mesh's
-    // triangles reversed, the sheets pulled a little nearer (see DrawLists). The closed
-    // meshes' inner faces are culled; which way round an outer face turns on screen depends on
-    // the view (the camera's mirrors Z) and on the instance (a negative scale turns it inside
-    // out: its list is drawn whole).
-    // `nearer`: the camera's program's uNearer.
-    void drawInstances(const DrawLists::Lists& pass, bool camera, const Mat4& view, GLint nearer = -1) {
+    // The camera's pass, given its programs (each list is drawn with its primitive's): the
+    // solids last primitive first, then the sheets, each mesh's triangles reversed, the sheets
+    // pulled a little nearer (see DrawLists). The sun's pass, with its program in use: in
+    // primitive order. The closed meshes' inner faces are culled; which way round an outer face
+    // turns on screen depends on the view (the camera's mirrors Z) and on the instance (a
+    // negative scale turns it inside out: its list is drawn whole).
+    void drawInstances(const DrawLists::Lists& pass, const Mat4& view, ScenePrograms* programs = nullptr) {
+        const bool camera = programs != nullptr;
         glFrontFace(glm::determinant(glm::mat3(view)) < 0 ? GL_CW : GL_CCW);
         for (int k = 0; k < kPrimitives; ++k) {
             const auto primitive = camera ? kCameraOrder[static_cast<std::size_t>(k)] : static_cast<PrimitiveMesh>(k);
@@ -288,7 +331,11 @@ struct Renderer::Impl {
             const bool sheet = primitive == PrimitiveMesh::Plane;
             if (list.mirrored || sheet) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            if (camera) glUniform1f(nearer, sheet ? kSheetNearer : 0.0f);
+            if (camera) {
+                GlProgram& program = programs->of(primitive);
+                program.use();
+                glUniform1f(program.uniform("uNearer"), sheet ? kSheetNearer : 0.0f);
+            }
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(Instance)),
                          list.instances.data(), GL_STREAM_DRAW);
@@ -380,9 +427,14 @@ Renderer::~Renderer() = default;
 
 bool Renderer::initialise(const std::string& fontPath) {
     Impl& r = *impl_;
-    const std::string shadowed = withDefine(kSceneFragment, "SHADOWS");
-    if (!r.scene.build(kSceneVertex, shadowed.c_str(), "scene") ||
-        !r.unshadowed.build(kSceneVertex, kSceneFragment, "scene without shadows") ||
+    const std::string faceted = withDefine(kSceneVertex, "FACETED");
+    const std::string shadowedCurved = withDefine(kSceneFragment, "SHADOWS");
+    const std::string shadowedFaceted = withDefine(shadowedCurved.c_str(), "FACETED");
+    const std::string unshadowedFaceted = withDefine(kSceneFragment, "FACETED");
+    if (!r.shadowed.curved.build(kSceneVertex, shadowedCurved.c_str(), "scene") ||
+        !r.shadowed.faceted.build(faceted.c_str(), shadowedFaceted.c_str(), "scene, flat faces") ||
+        !r.unshadowed.curved.build(kSceneVertex, kSceneFragment, "scene without shadows") ||
+        !r.unshadowed.faceted.build(faceted.c_str(), unshadowedFaceted.c_str(), "scene without shadows, flat faces") ||
         !r.depth.build(kDepthVertex, kDepthFragment, "depth") ||
         !r.sky.build(kSkyVertex, kSkyFragment, "sky") || !r.fx.build(kFxVertex, kFxFragment, "effects"))
         return false;
@@ -434,7 +486,7 @@ void Renderer::render(World& world, int width, int height) {
             r.depth.use();
             glUniformMatrix4fv(r.depth.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
             r.lists.collectCasters(lightViewProj, toSun, 2 * kShadowHalfWidth / kShadowSize);
-            r.drawInstances(r.lists.casters(), false, lightView);
+            r.drawInstances(r.lists.casters(), lightView);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
@@ -443,23 +495,25 @@ void Renderer::render(World& world, int width, int height) {
         // Scene.
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
-        GlProgram& scene = shadows ? r.scene : r.unshadowed;
-        scene.use();
-        glUniformMatrix4fv(scene.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(scene.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        glUniform3fv(scene.uniform("uSunDir"), 1, glm::value_ptr(toSun));
+        Impl::ScenePrograms& programs = shadows ? r.shadowed : r.unshadowed;
         const Vec3 sunColor = rgb(light.color) * light.intensity;
-        glUniform3fv(scene.uniform("uSunColor"), 1, glm::value_ptr(sunColor));
-        glUniform3fv(scene.uniform("uAmbient"), 1, glm::value_ptr(rgb(light.ambient)));
-        glUniform3fv(scene.uniform("uGround"), 1, glm::value_ptr(rgb(light.ground) * 0.8f));
-        glUniform3fv(scene.uniform("uFog"), 1, glm::value_ptr(rgb(light.skyHorizon)));
-        glUniform3fv(scene.uniform("uCamPos"), 1, glm::value_ptr(camPos));
-        glUniform1i(scene.uniform("uShadow"), 1);
+        for (GlProgram* scene : {&programs.curved, &programs.faceted}) {
+            scene->use();
+            glUniformMatrix4fv(scene->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniformMatrix4fv(scene->uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            glUniform3fv(scene->uniform("uSunDir"), 1, glm::value_ptr(toSun));
+            glUniform3fv(scene->uniform("uSunColor"), 1, glm::value_ptr(sunColor));
+            glUniform3fv(scene->uniform("uAmbient"), 1, glm::value_ptr(rgb(light.ambient)));
+            glUniform3fv(scene->uniform("uGround"), 1, glm::value_ptr(rgb(light.ground) * 0.8f));
+            glUniform3fv(scene->uniform("uFog"), 1, glm::value_ptr(rgb(light.skyHorizon)));
+            glUniform3fv(scene->uniform("uCamPos"), 1, glm::value_ptr(camPos));
+            glUniform1i(scene->uniform("uShadow"), 1);
+        }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, r.shadowTex);
         glActiveTexture(GL_TEXTURE0);
         glDepthFunc(GL_LESS); // see DrawLists
-        r.drawInstances(r.lists.view(), true, cam->viewMatrix(), scene.uniform("uNearer"));
+        r.drawInstances(r.lists.view(), cam->viewMatrix(), &programs);
         glDepthFunc(GL_LEQUAL); // the sky and the effects
 
         // Sky, after the scene: only where nothing was drawn (the depth still cleared) is it
