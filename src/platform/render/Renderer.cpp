@@ -97,7 +97,7 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uGround;
 #endif
-uniform mat4 uLightViewProj;
+uniform mat4 uShadowMap; // the world to the shadow map's coordinates and depth, 0 to 1
 uniform vec3 uFog;
 uniform vec3 uCamPos;
 uniform sampler2DShadow uShadow;
@@ -107,9 +107,9 @@ float shadowAt() {
     return 1.0; // a software rasteriser runs both sides of a branch: without shadows, none
 #else
     // From the world position here rather than interpolated beside it: one attribute fewer for
-    // the driver to set up a triangle, which costs more than the product a fragment.
-    vec4 light = uLightViewProj * vec4(vWorld, 1.0);
-    vec3 p = light.xyz / light.w * 0.5 + 0.5;
+    // the driver to set up a triangle, which costs more than the product a fragment. The sun's
+    // projection is orthographic: nothing to divide by.
+    vec3 p = (uShadowMap * vec4(vWorld, 1.0)).xyz;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     // One compare, which the texture's linear filter makes of the four texels around the point:
     // an edge a texel soft. (Four of them, half a texel apart, soften it to two texels for
@@ -496,11 +496,12 @@ void Renderer::render(World& world, int width, int height) {
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         Impl::ScenePrograms& programs = shadows ? r.shadowed : r.unshadowed;
+        const Mat4 shadowMap = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) * lightViewProj;
         const Vec3 sunColor = rgb(light.color) * light.intensity;
         for (GlProgram* scene : {&programs.curved, &programs.faceted}) {
             scene->use();
             glUniformMatrix4fv(scene->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniformMatrix4fv(scene->uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            glUniformMatrix4fv(scene->uniform("uShadowMap"), 1, GL_FALSE, glm::value_ptr(shadowMap));
             glUniform3fv(scene->uniform("uSunDir"), 1, glm::value_ptr(toSun));
             glUniform3fv(scene->uniform("uSunColor"), 1, glm::value_ptr(sunColor));
             glUniform3fv(scene->uniform("uAmbient"), 1, glm::value_ptr(rgb(light.ambient)));
