@@ -52,6 +52,15 @@ void DrawLists::add(List& list, const MeshRenderer& r, const Mat4& world) {
     if (glm::determinant(glm::mat3(world)) < 0) list.mirrored = true;
 }
 
+namespace {
+// Asks for all of an object's cache lines ahead of their use: a frame visits thousands of
+// renderers and their transforms, which lie all over the heap, and waiting on each in turn is
+// most of the time the gathering takes.
+template <class T> void prefetch(const T& object) {
+    for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(&object) + at);
+}
+} // namespace
+
 void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye) {
     viewFrustum_ = frustum(viewProj);
     lowest_ = std::numeric_limits<float>::max();
@@ -61,10 +70,18 @@ void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye) {
         l.mirrored = false;
     }
     for (auto& v : nearest_) v.clear();
-    for (MeshRenderer* r : RenderList<MeshRenderer>::all()) {
+    shadowCasters_.clear();
+    const std::vector<MeshRenderer*>& all = RenderList<MeshRenderer>::all();
+    constexpr std::size_t kAhead = 8; // renderers; their transforms half as far
+    for (std::size_t i = 0; i < std::min(kAhead, all.size()); ++i) prefetch(*all[i]);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i + kAhead < all.size()) prefetch(*all[i + kAhead]);
+        if (i + kAhead / 2 < all.size()) prefetch(all[i + kAhead / 2]->transform());
+        const MeshRenderer* r = all[i];
         const Mat4& world = r->transform().localToWorld();
         const Vec3 centre(world[3]);
         const float radius = boundingRadius(world);
+        if (r->castShadows) shadowCasters_.push_back({r, &world, centre, radius});
         if (!visible(viewFrustum_, centre, radius)) continue;
         anyInView_ = true;
         // The lowest corner of its box (a sheet of ground is wide but not deep).
@@ -97,11 +114,9 @@ void DrawLists::collectCasters(const Mat4& lightViewProj, const Vec3& toSun, flo
     // With the sun low or below the horizon a shadow runs far: then every caster in the box.
     const bool sweep = toSun.y > 0.05f;
     const float margin = 2 * texel;
-    for (MeshRenderer* r : RenderList<MeshRenderer>::all()) {
-        if (!r->castShadows) continue;
-        const Mat4& world = r->transform().localToWorld();
-        const Vec3 centre(world[3]);
-        const float radius = boundingRadius(world);
+    for (const Caster& c : shadowCasters_) {
+        const Vec3& centre = c.centre;
+        const float radius = c.radius;
         if (!visible(box, centre, radius)) continue;
         if (sweep) {
             // The shadow's reach: from the caster away from the sun until below the lowest
@@ -116,7 +131,7 @@ void DrawLists::collectCasters(const Mat4& lightViewProj, const Vec3& toSun, flo
                 }
             if (out) continue;
         }
-        add(casters_[static_cast<std::size_t>(r->primitive())], *r, world);
+        add(casters_[static_cast<std::size_t>(c.renderer->primitive())], *c.renderer, *c.world);
     }
 }
 

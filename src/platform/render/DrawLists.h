@@ -50,8 +50,9 @@ public:
     // The camera's lists, nearest to `eye` first as above.
     void collectView(const Mat4& viewProj, const Vec3& eye);
     // The shadow casters inside `lightViewProj` whose shadow along `-toSun` can reach the view
-    // of the last collectView; `texel` is a shadow-map texel's size in the world (the margin
-    // a filtered lookup reaches beyond its own texel).
+    // of the last collectView, which must come first in the frame (it finds the casters);
+    // `texel` is a shadow-map texel's size in the world (the margin a filtered lookup reaches
+    // beyond its own texel).
     void collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel);
 
     const Lists& view() const { return view_; }
@@ -77,7 +78,16 @@ private:
 
     static void add(List& list, const MeshRenderer& r, const Mat4& world);
 
+    // A renderer that casts a shadow, with its bounds, as collectView found it.
+    struct Caster {
+        const MeshRenderer* renderer;
+        const Mat4* world;
+        Vec3 centre;
+        float radius;
+    };
+
     Lists view_, casters_;
+    std::vector<Caster> shadowCasters_;
     std::array<std::vector<Instance>, kPrimitives> sorted_;
     std::array<std::vector<Depth>, kPrimitives> nearest_;
     Frustum viewFrustum_{};
