@@ -46,11 +46,16 @@ MeshData lathe(const std::vector<Ring>& rings, int segments) {
             m.vertices.push_back({{r.radius * sa, r.y, r.radius * ca},
                                   glm::normalize(Vec3(r.normal.x * sa, r.normal.y, r.normal.x * ca))});
         }
+    // A ring of no size (a pole, a tip) is one point: each side of the band next to it is one
+    // triangle, not two with one of them empty.
+    const auto point = [&](std::size_t i) { return rings[i].radius < 1e-6f; };
     const auto stride = static_cast<std::uint32_t>(segments + 1);
     for (std::uint32_t i = 0; i + 1 < rings.size(); ++i)
         for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             const std::uint32_t a = i * stride + s, b = a + stride;
-            m.indices.insert(m.indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+            if (point(i)) m.indices.insert(m.indices.end(), {a, b + 1, b});
+            else if (point(i + 1)) m.indices.insert(m.indices.end(), {a, a + 1, b + 1});
+            else m.indices.insert(m.indices.end(), {a, a + 1, b + 1, a, b + 1, b});
         }
     return m;
 }
