@@ -55,11 +55,64 @@ TEST(DrawLists, TheSunsPassKeepsTheCastersWhoseShadowCanReachTheView) {
     const Mat4 sun = glm::ortho(-100.0f, 100.0f, -100.0f, 100.0f, 1.0f, 400.0f) *
                      glm::lookAt(toSun * 150.0f, Vec3(0), Vec3(0, 1, 0));
     DrawLists lists;
-    lists.collectView(view, eye);
+    lists.collectView(view, eye, 600);
     lists.collectCasters(sun, toSun, 0.2f);
     for (const Case& c : cases) EXPECT_EQ(holds(lists.casters(), c.at), c.kept) << c.name;
     EXPECT_TRUE(holds(lists.view(), Vec3(0, 1, 10)));
     EXPECT_FALSE(holds(lists.view(), Vec3(0, 10, -12))) << "behind the camera";
+    world.clear();
+}
+
+// The level of detail of the list holding an instance at `at`, -1 for none.
+int levelOf(const DrawLists::Lists& lists, const Vec3& at) {
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        DrawLists::Lists one{};
+        one[0] = lists[i];
+        if (holds(one, at)) return static_cast<int>(i % kDetailLevels);
+    }
+    return -1;
+}
+
+// A curved primitive takes the coarsest mesh that keeps within half a pixel of its surface on
+// screen and within a quarter of a texel in the shadow map; a box has one mesh.
+TEST(DrawLists, ACurvedPrimitiveTakesTheCoarsestMeshThatKeepsItsShape) {
+    ASSERT_TRUE(MaterialLibrary::load(std::string(ZK_TEST_DATA_DIR) + "/render/materials.json"));
+    World world;
+    struct Case {
+        const char* mesh;
+        Vec3 at, scale;
+        int onScreen, inTheShadowMap;
+    };
+    // The eye at the origin looks along +z, a unit 600 pixels across a unit away; a texel of the
+    // shadow map is 0.2 across.
+    const Case cases[] = {
+        {"sphere", {0, 0, 10}, Vec3(1), 0, 1},       // 32 pixels, 2.5 texels across its radius
+        {"sphere", {3, 0, 50}, Vec3(1), 1, 1},       // 6 pixels
+        {"sphere", {-3, 0, 100}, Vec3(1), 2, 1},     // 3 pixels
+        {"sphere", {0, 0, 30}, Vec3(0.1f), 2, 2},    // 1 pixel, a quarter of a texel
+        {"cylinder", {6, 0, 20}, {0.2f, 5, 0.2f}, 2, 2}, // a pole: 3 pixels around, however tall
+        {"cylinder", {-6, 0, 20}, {2, 0.5f, 2}, 0, 0},   // a wide basin: 30 pixels
+        {"box", {0, 3, 100}, Vec3(0.1f), 0, 0},
+    };
+    for (const Case& c : cases) {
+        GameObject& o = world.createObject(c.mesh);
+        o.transform().setPosition(c.at);
+        o.transform().setLocalScale(c.scale);
+        o.addComponent<MeshRenderer>()->mesh = c.mesh;
+    }
+    const Mat4 view = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 200.0f) *
+                      glm::lookAt(Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0));
+    const Vec3 toSun(0, 1, 0);
+    const Mat4 sun = glm::ortho(-150.0f, 150.0f, -150.0f, 150.0f, 1.0f, 400.0f) *
+                     glm::lookAt(toSun * 150.0f, Vec3(0), Vec3(0, 0, 1));
+    DrawLists lists;
+    lists.collectView(view, Vec3(0), 600);
+    lists.collectCasters(sun, toSun, 0.2f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mesh) + " at z " + std::to_string(c.at.z));
+        EXPECT_EQ(levelOf(lists.view(), c.at), c.onScreen);
+        EXPECT_EQ(levelOf(lists.casters(), c.at), c.inTheShadowMap);
+    }
     world.clear();
 }
 

@@ -153,13 +153,14 @@ TEST_F(RenderTest, TheNearestSurfaceShowsAndATieGoesToTheLaterInSceneOrder) {
 }
 
 // The renderer leaves out the faces turned away from the camera: every closed primitive, seen
-// from any side and turned inside out by a negative scale, still shows its near side, which
-// the sun behind the camera lights, never its far side from within, which faces away from the
-// sun and looks the same with the sun off.
+// from any side and turned inside out by a negative scale, near or far enough away for a
+// coarser mesh, still shows its near side, which the sun behind the camera lights, never its
+// far side from within, which faces away from the sun and looks the same with the sun off.
 TEST_F(RenderTest, EveryPrimitiveShowsItsNearSideFromEverySide) {
     struct Case {
         const char* mesh;
         Vec3 euler, scale;
+        float z = 0; // 60 away, a few pixels across: the coarser meshes
     };
     std::vector<Case> cases;
     for (const char* mesh : {"box", "sphere", "cylinder", "capsule", "cone"})
@@ -167,9 +168,12 @@ TEST_F(RenderTest, EveryPrimitiveShowsItsNearSideFromEverySide) {
             cases.push_back({mesh, euler, Vec3(1.5f)});
     for (const char* mesh : {"box", "sphere", "cylinder"})
         cases.push_back({mesh, Vec3(20, 30, 0), Vec3(-1.5f, 1.5f, 1.5f)});
+    for (const char* mesh : {"sphere", "cylinder", "capsule", "cone"})
+        for (const float z : {55.0f, 95.0f})
+            for (const Vec3 euler : {Vec3(0), Vec3(90, 0, 0), Vec3(30, 45, 20)}) cases.push_back({mesh, euler, Vec3(1.5f), z});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mesh) + " turned " + std::to_string(c.euler.x) + ", " + std::to_string(c.euler.y) +
-                     ", " + std::to_string(c.euler.z) + (c.scale.x < 0 ? ", mirrored" : ""));
+                     ", " + std::to_string(c.euler.z) + (c.scale.x < 0 ? ", mirrored" : "") + " at z " + std::to_string(c.z));
         world.clear();
         GameObject& cam = world.createObject("Main Camera");
         cam.setTag("MainCamera");
@@ -177,6 +181,7 @@ TEST_F(RenderTest, EveryPrimitiveShowsItsNearSideFromEverySide) {
         cam.transform().setPosition({0, 0, -5});
         auto* sun = world.createObject("Sun").addComponent<Light>(); // shines along +z, as the camera looks
         GameObject& o = world.createObject("Shape");
+        o.transform().setPosition({0, 0, c.z});
         o.transform().setLocalEulerAngles(c.euler);
         o.transform().setLocalScale(c.scale);
         auto* r = o.addComponent<MeshRenderer>();

@@ -1,5 +1,6 @@
 #include "platform/graphics/PrimitiveGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zk {
@@ -86,22 +87,34 @@ std::vector<Ring> hemisphere(float radius, float centreY, bool top, int steps) {
     return rings;
 }
 
+constexpr int kSides[kDetailLevels] = {12, 8, 6};
+constexpr int kSphereSteps[kDetailLevels] = {4, 3, 2};  // rings from the equator to a pole
+constexpr int kCapsuleSteps[kDetailLevels] = {3, 2, 2}; // the ends' rings
+
 } // namespace
 
-MeshData buildPrimitive(PrimitiveMesh mesh) {
-    constexpr int seg = 12;
+bool isCurved(PrimitiveMesh mesh) { return mesh != PrimitiveMesh::Box && mesh != PrimitiveMesh::Plane; }
+
+float detailDeviation(int detail) {
+    // The sides' chords are the farthest in (the rings along the axis are closer together).
+    return 1 - std::cos(kPi / static_cast<float>(kSides[std::clamp(detail, 0, kDetailLevels - 1)]));
+}
+
+MeshData buildPrimitive(PrimitiveMesh mesh, int detail) {
+    detail = std::clamp(detail, 0, kDetailLevels - 1);
+    const int seg = kSides[detail];
     switch (mesh) {
     case PrimitiveMesh::Box: return box();
     case PrimitiveMesh::Plane: return plane();
     case PrimitiveMesh::Sphere: {
-        std::vector<Ring> rings = hemisphere(0.5f, 0, false, 4);
-        std::vector<Ring> top = hemisphere(0.5f, 0, true, 4);
+        std::vector<Ring> rings = hemisphere(0.5f, 0, false, kSphereSteps[detail]);
+        std::vector<Ring> top = hemisphere(0.5f, 0, true, kSphereSteps[detail]);
         rings.insert(rings.end(), top.begin() + 1, top.end());
         return lathe(rings, seg);
     }
     case PrimitiveMesh::Capsule: {
-        std::vector<Ring> rings = hemisphere(0.5f, -0.5f, false, 3);
-        std::vector<Ring> top = hemisphere(0.5f, 0.5f, true, 3);
+        std::vector<Ring> rings = hemisphere(0.5f, -0.5f, false, kCapsuleSteps[detail]);
+        std::vector<Ring> top = hemisphere(0.5f, 0.5f, true, kCapsuleSteps[detail]);
         rings.insert(rings.end(), top.begin(), top.end());
         return lathe(rings, seg);
     }

@@ -20,6 +20,14 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
-MeshData buildPrimitive(PrimitiveMesh mesh);
+// The curved primitives (sphere, capsule, cylinder, cone) come in levels of detail: level 0 has
+// 12 sides around its axis, level 1 has 8 and level 2 has 6, for what is small on screen. The
+// flat ones (box, plane) are the same at every level.
+constexpr int kDetailLevels = 3;
+bool isCurved(PrimitiveMesh mesh);
+// How far a curved primitive's mesh of `detail` strays inside its surface at most, as a share of
+// its radius.
+float detailDeviation(int detail);
+MeshData buildPrimitive(PrimitiveMesh mesh, int detail = 0);
 
 } // namespace zk

@@ -11,6 +11,17 @@
 #include <limits>
 
 namespace zk {
+namespace {
+constexpr float kScreenBudget = 0.5f;  // pixels
+constexpr float kShadowBudget = 0.25f; // texels
+
+// Asks for all of an object's cache lines ahead of their use: a frame visits thousands of
+// renderers and their transforms, which lie all over the heap, and waiting on each in turn is
+// most of the time the gathering takes.
+template <class T> void prefetch(const T& object) {
+    for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(&object) + at);
+}
+} // namespace
 
 DrawLists::Frustum DrawLists::frustum(const Mat4& m) {
     // The six planes of a view-projection (a, b, c, d), normals pointing inwards.
@@ -47,21 +58,24 @@ DrawLists::Instance DrawLists::instance(const MeshRenderer& r, const Mat4& world
     return in;
 }
 
+int DrawLists::detail(PrimitiveMesh p, float radius, float budget) {
+    if (!isCurved(p)) return 0;
+    for (int d = kDetailLevels - 1; d > 0; --d)
+        if (detailDeviation(d) * radius <= budget) return d;
+    return 0;
+}
+
+float DrawLists::curvedRadius(PrimitiveMesh p, const Mat4& world) {
+    const float across = std::max(glm::length(Vec3(world[0])), glm::length(Vec3(world[2])));
+    return 0.5f * (p == PrimitiveMesh::Sphere ? std::max(across, glm::length(Vec3(world[1]))) : across);
+}
+
 void DrawLists::add(List& list, const MeshRenderer& r, const Mat4& world) {
     list.instances.push_back(instance(r, world));
     if (glm::determinant(glm::mat3(world)) < 0) list.mirrored = true;
 }
 
-namespace {
-// Asks for all of an object's cache lines ahead of their use: a frame visits thousands of
-// renderers and their transforms, which lie all over the heap, and waiting on each in turn is
-// most of the time the gathering takes.
-template <class T> void prefetch(const T& object) {
-    for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(&object) + at);
-}
-} // namespace
-
-void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye) {
+void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye, float pixelsPerUnit) {
     viewFrustum_ = frustum(viewProj);
     lowest_ = std::numeric_limits<float>::max();
     anyInView_ = false;
@@ -87,11 +101,17 @@ void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye) {
         // The lowest corner of its box (a sheet of ground is wide but not deep).
         const float below = 0.5f * (std::fabs(world[0].y) + 2 * std::fabs(world[1].y) + std::fabs(world[2].y));
         lowest_ = std::min(lowest_, centre.y - below);
-        const auto primitive = static_cast<std::size_t>(r->primitive());
+        const PrimitiveMesh primitive = r->primitive();
+        int level = 0;
+        if (isCurved(primitive)) {
+            const float size = curvedRadius(primitive, world), away = glm::length(centre - eye) - size;
+            if (away > 0) level = detail(primitive, size * pixelsPerUnit / away, kScreenBudget);
+        }
+        const std::size_t at = mesh(primitive, level);
         const Transform* model = r->transform().parent();
         const Vec3 d = (model ? Vec3(model->localToWorld()[3]) : centre) - eye;
-        nearest_[primitive].push_back({glm::dot(d, d), static_cast<std::uint32_t>(view_[primitive].instances.size())});
-        add(view_[primitive], *r, world);
+        nearest_[at].push_back({glm::dot(d, d), static_cast<std::uint32_t>(view_[at].instances.size())});
+        add(view_[at], *r, world);
     }
     for (std::size_t i = 0; i < view_.size(); ++i) {
         auto& order = nearest_[i];
@@ -131,7 +151,9 @@ void DrawLists::collectCasters(const Mat4& lightViewProj, const Vec3& toSun, flo
                 }
             if (out) continue;
         }
-        add(casters_[static_cast<std::size_t>(c.renderer->primitive())], *c.renderer, *c.world);
+        const PrimitiveMesh primitive = c.renderer->primitive();
+        const int level = detail(primitive, isCurved(primitive) ? curvedRadius(primitive, *c.world) / texel : 0, kShadowBudget);
+        add(casters_[mesh(primitive, level)], *c.renderer, *c.world);
     }
 }
 

@@ -22,7 +22,13 @@
 // The casters' lists hold what the sun's shadow box reaches and can darken something the
 // camera sees: a caster whose shadow, swept from it away from the sun down to the lowest thing
 // in view, misses the view frustum changes only texels that no visible fragment reads.
+//
+// A curved primitive goes in the list of the coarsest of its meshes that keeps within half a
+// pixel of its surface on screen, or within a quarter of a texel in the shadow map (a texel's
+// edge spans many pixels near the camera): most of them are far away or small, and each
+// triangle costs the driver as much to set up as a few hundred pixels to shade.
 #include "platform/core/Math.h"
+#include "platform/graphics/PrimitiveGeometry.h"
 
 #include <array>
 #include <cstdint>
@@ -35,6 +41,11 @@ class MeshRenderer;
 class DrawLists {
 public:
     static constexpr int kPrimitives = 6; // PrimitiveMesh's values
+    static constexpr int kMeshes = kPrimitives * kDetailLevels;
+    // A list's place: the primitive's levels of detail one after another.
+    static constexpr std::size_t mesh(PrimitiveMesh p, int detail) {
+        return static_cast<std::size_t>(p) * kDetailLevels + static_cast<std::size_t>(detail);
+    }
 
     struct Instance {
         float m[16];
@@ -45,10 +56,11 @@ public:
         std::vector<Instance> instances;
         bool mirrored = false; // some instance is turned inside out (a negative scale)
     };
-    using Lists = std::array<List, kPrimitives>;
+    using Lists = std::array<List, kMeshes>; // by mesh()
 
-    // The camera's lists, nearest to `eye` first as above.
-    void collectView(const Mat4& viewProj, const Vec3& eye);
+    // The camera's lists, nearest to `eye` first as above; `pixelsPerUnit`: how many pixels a
+    // world unit spans one unit in front of the eye.
+    void collectView(const Mat4& viewProj, const Vec3& eye, float pixelsPerUnit);
     // The shadow casters inside `lightViewProj` whose shadow along `-toSun` can reach the view
     // of the last collectView, which must come first in the frame (it finds the casters);
     // `texel` is a shadow-map texel's size in the world (the margin a filtered lookup reaches
@@ -75,6 +87,11 @@ private:
     static bool visible(const Frustum& f, const Vec3& centre, float radius);
     static float boundingRadius(const Mat4& world);
     static Instance instance(const MeshRenderer& r, const Mat4& world);
+    // The coarsest level of detail of `p` that strays at most `budget` inside a surface of
+    // `radius`, both in pixels or both in texels.
+    static int detail(PrimitiveMesh p, float radius, float budget);
+    // A curved primitive's radius across its axis (the sphere's widest).
+    static float curvedRadius(PrimitiveMesh p, const Mat4& world);
 
     static void add(List& list, const MeshRenderer& r, const Mat4& world);
 
@@ -88,8 +105,8 @@ private:
 
     Lists view_, casters_;
     std::vector<Caster> shadowCasters_;
-    std::array<std::vector<Instance>, kPrimitives> sorted_;
-    std::array<std::vector<Depth>, kPrimitives> nearest_;
+    std::array<std::vector<Instance>, kMeshes> sorted_;
+    std::array<std::vector<Depth>, kMeshes> nearest_;
     Frustum viewFrustum_{};
     float lowest_ = 0; // the lowest point of anything in view
     bool anyInView_ = false;

@@ -234,7 +234,7 @@ struct Renderer::Impl {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
-    std::array<Mesh, kPrimitives> meshes;
+    std::array<Mesh, DrawLists::kMeshes> meshes; // by DrawLists::mesh (the flat primitives' level 0 alone)
     GLuint instanceVbo = 0;
     GLuint fxVao = 0, fxVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -251,8 +251,11 @@ struct Renderer::Impl {
 
     void buildMeshes() {
         glGenBuffers(1, &instanceVbo);
-        for (int i = 0; i < kPrimitives; ++i) {
-            const MeshData data = buildPrimitive(static_cast<PrimitiveMesh>(i));
+        for (int i = 0; i < DrawLists::kMeshes; ++i) {
+            const auto primitive = static_cast<PrimitiveMesh>(i / kDetailLevels);
+            const int detail = i % kDetailLevels;
+            if (detail > 0 && !isCurved(primitive)) continue;
+            const MeshData data = buildPrimitive(primitive, detail);
             Mesh& m = meshes[static_cast<std::size_t>(i)];
             glGenVertexArrays(1, &m.vao);
             glGenBuffers(1, &m.vbo);
@@ -316,16 +319,17 @@ struct Renderer::Impl {
 
     // The camera's pass, given its programs (each list is drawn with its primitive's): the
     // solids last primitive first, then the sheets, each mesh's triangles reversed, the sheets
-    // pulled a little nearer (see DrawLists). The sun's pass, with its program in use: in
-    // primitive order. The closed meshes' inner faces are culled; which way round an outer face
+    // pulled a little nearer (see DrawLists); a primitive's finest level of detail first. The
+    // sun's pass, with its program in use: in primitive order. The closed meshes' inner faces are culled; which way round an outer face
     // turns on screen depends on the view (the camera's mirrors Z) and on the instance (a
     // negative scale turns it inside out: its list is drawn whole).
     void drawInstances(const DrawLists::Lists& pass, const Mat4& view, ScenePrograms* programs = nullptr) {
         const bool camera = programs != nullptr;
         glFrontFace(glm::determinant(glm::mat3(view)) < 0 ? GL_CW : GL_CCW);
-        for (int k = 0; k < kPrimitives; ++k) {
-            const auto primitive = camera ? kCameraOrder[static_cast<std::size_t>(k)] : static_cast<PrimitiveMesh>(k);
-            const auto i = static_cast<std::size_t>(primitive);
+        for (int k = 0; k < DrawLists::kMeshes; ++k) {
+            const auto primitive =
+                camera ? kCameraOrder[static_cast<std::size_t>(k / kDetailLevels)] : static_cast<PrimitiveMesh>(k / kDetailLevels);
+            const std::size_t i = DrawLists::mesh(primitive, k % kDetailLevels);
             const auto& list = pass[i];
             if (list.instances.empty()) continue;
             const bool sheet = primitive == PrimitiveMesh::Plane;
@@ -465,10 +469,11 @@ void Renderer::render(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
         const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-        const Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
         const Vec3 camPos = cam->transform().position();
         const Vec3 toSun = sun ? -sun->transform().forward() : glm::normalize(Vec3(-0.4f, 0.8f, -0.3f));
-        r.lists.collectView(viewProj, camPos);
+        const Mat4 projection = cam->projectionMatrix(aspect);
+        const Mat4 viewProj = projection * cam->viewMatrix();
+        r.lists.collectView(viewProj, camPos, projection[1][1] * static_cast<float>(height) * 0.5f);
 
         // Shadow map around where the camera looks.
         const Vec3 focus = camPos + cam->transform().forward() * 35.0f;
