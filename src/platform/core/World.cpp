@@ -11,6 +11,9 @@ World* currentWorld = nullptr;
 constexpr double kFixedStep = 0.02;
 constexpr int kMaxFixedSteps = 8; // a long frame is dropped rather than spiralling
 constexpr double kClockEpsilon = 1e-7;
+// The behaviour lists run to thousands in a battle, each behaviour apart in memory: the loops
+// fetch this many ahead of their turn.
+constexpr std::size_t kFetchAhead = 8;
 
 std::uint64_t key(Handle h) { return (static_cast<std::uint64_t>(h.index) << 32) | h.generation; }
 } // namespace
@@ -569,6 +572,7 @@ void World::runFixedSteps() {
         ++steps;
         const std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (i + kFetchAhead < n) __builtin_prefetch(behaviours_[i + kFetchAhead]);
             Behaviour* b = behaviours_[i];
             if (b->live_ && b->started_) guarded(*b, "fixedUpdate", [&] { b->fixedUpdate(); });
         }
@@ -588,6 +592,7 @@ void World::update(double unscaledDt, double realDt) {
     {
         const std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (i + kFetchAhead < n) __builtin_prefetch(behaviours_[i + kFetchAhead]);
             Behaviour* b = behaviours_[i];
             if (b->live_ && b->started_) guarded(*b, "update", [&] { b->update(); });
         }
@@ -598,6 +603,7 @@ void World::update(double unscaledDt, double realDt) {
     {
         const std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (i + kFetchAhead < n) __builtin_prefetch(behaviours_[i + kFetchAhead]);
             Behaviour* b = behaviours_[i];
             if (b->live_ && b->started_) guarded(*b, "lateUpdate", [&] { b->lateUpdate(); });
         }

@@ -62,11 +62,16 @@ void AgentPathMover::update() {
         current_ = 0;
         pending_ = true;
     }
-    bool reached = flatDistance(path->point(current_), transform().position()) <= reachDistance;
+    Vec3 point = path->point(current_);
+    bool reached = flatDistance(point, transform().position()) <= reachDistance;
     // The crowd brakes to a halt a hair short of its stopping distance.
-    const bool idle = !agent->pathPending() &&
-                      (!agent->hasPath() || agent->remainingDistance() <= agent->stoppingDistance() + kArrivalSlack);
-    if (!reached && idle && !pending_) {
+    const auto idle = [&] {
+        return !agent->pathPending() &&
+               (!agent->hasPath() || agent->remainingDistance() <= agent->stoppingDistance() + kArrivalSlack);
+    };
+    // Asked only when it matters: the path left is the costly part, and while another behaviour
+    // steers the agent each frame a destination is owed anyway.
+    if (!reached && !pending_ && idle()) {
         // Standing still short of the point: either the agent got as near as the mesh and its
         // stopping distance let it, or someone else steered it and let go.
         if (flatDistance(agent->destination(), issued_) < 0.01f) reached = true;
@@ -80,8 +85,9 @@ void AgentPathMover::update() {
         }
         current_ = following;
         pending_ = true;
+        point = path->point(current_);
     }
-    if (pending_ && agent->setDestination(path->point(current_))) {
+    if (pending_ && agent->setDestination(point)) {
         issued_ = agent->destination();
         pending_ = false;
     }

@@ -442,8 +442,19 @@ void NavSystem::animate(World& world, float dt) {
         if (a->crowdIndex_ >= 0) settle(*a);
     }
     crowd.update(dt);
-    for (NavMeshAgent* a : members_)
+    // The agents and their transforms lie all over memory: they are fetched a few turns ahead.
+    const std::size_t n = members_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(members_[i + 8]);
+        if (i + 4 < n) {
+            const char* t = reinterpret_cast<const char*>(&members_[i + 4]->transform());
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + 64);
+            __builtin_prefetch(t + sizeof(Transform) - 1); // the dirty flag and the version are last
+        }
+        NavMeshAgent* a = members_[i];
         if (a->crowdIndex_ >= 0) writeBack(*a, dt);
+    }
 }
 
 void NavSystem::writeBack(NavMeshAgent& a, float dt) {
