@@ -466,7 +466,8 @@ void Renderer::render(World& world, int width, int height) {
 
     glViewport(0, 0, width, height);
     glClearColor(light.skyHorizon.r, light.skyHorizon.g, light.skyHorizon.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With a camera the sky, drawn wherever the scene is not, covers what the colour's clear would.
+    glClear(cam ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
         const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
         const Vec3 camPos = cam->transform().position();
