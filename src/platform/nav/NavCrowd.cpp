@@ -98,14 +98,19 @@ struct NavCrowd::Impl {
     struct Entry {
         Vec3 pos;
         float halfHeight;
-        std::int32_t x, z; // cell
         int agent;
+    };
+    struct Search {
+        Vec3 p;
+        float rangeSquared, halfHeight;
+        int n;
     };
     std::vector<int> walkers;
     std::vector<std::int32_t> cellX, cellZ;
-    std::vector<int> bucketStart, cursor;
+    std::vector<int> cellStart, cursor;
     std::vector<Entry> sorted;
-    std::uint32_t bucketMask = 0;
+    float cell = kGridCell, originX = 0, originZ = 0;
+    std::int32_t gridX = 1, gridZ = 1;
     std::uint64_t steps = 0;
 
     ~Impl() {
@@ -113,16 +118,13 @@ struct NavCrowd::Impl {
         dtFreeNavMeshQuery(query);
     }
 
-    std::uint32_t bucketOf(std::int32_t x, std::int32_t z) const {
-        return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & bucketMask;
-    }
-    std::int32_t cellOf(float v) const { return static_cast<std::int32_t>(std::floor(v / kGridCell)); }
 
     void checkCorridors(float dt);
     void planRequests();
     void straightenTopology(float dt);
     void buildGrid();
     void findNeighbours(int i);
+    void scanRow(int i, std::int32_t z, std::int32_t x0, std::int32_t x1, Search& q);
     void findCorners(int i);
     void steer(int i);
     void avoid(int i);
@@ -152,10 +154,6 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int capacity, float maxRadius) : impl_(s
         if (!m.corridors[static_cast<std::size_t>(i)].init(kMaxPath)) return;
     m.merged.resize(kMaxPath);
     m.straight.resize((kMaxPath + 4) * 3);
-    std::uint32_t buckets = 1;
-    while (buckets < static_cast<std::uint32_t>(capacity) * 2) buckets <<= 1;
-    m.bucketMask = buckets - 1;
-    m.bucketStart.assign(buckets + 1, 0);
     m.cellX.assign(static_cast<std::size_t>(capacity), 0);
     m.cellZ.assign(static_cast<std::size_t>(capacity), 0);
     m.walkers.reserve(static_cast<std::size_t>(capacity));
@@ -461,77 +459,97 @@ void NavCrowd::Impl::straightenTopology(float dt) {
 
 void NavCrowd::Impl::buildGrid() {
     walkers.clear();
+    float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
     for (int i = 0; i < capacity; ++i) {
         const Agent& a = agents[static_cast<std::size_t>(i)];
-        if (a.active && a.walking) walkers.push_back(i);
+        if (!a.active || !a.walking) continue;
+        const Vec3& p = pos[static_cast<std::size_t>(i)];
+        if (walkers.empty()) minX = maxX = p.x, minZ = maxZ = p.z;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+        walkers.push_back(i);
     }
-    // A counting sort of the walkers by bucket: each bucket's agents lie together.
-    std::fill(bucketStart.begin(), bucketStart.end(), 0);
+    // Cells over the ground the walkers cover, coarser where they are few and far apart, so that
+    // the grid stays small beside them.
+    const std::size_t most = std::max<std::size_t>(4096, walkers.size() * 16);
+    cell = kGridCell;
+    for (;;) {
+        gridX = static_cast<std::int32_t>((maxX - minX) / cell) + 1;
+        gridZ = static_cast<std::int32_t>((maxZ - minZ) / cell) + 1;
+        if (static_cast<std::size_t>(gridX) * static_cast<std::size_t>(gridZ) <= most) break;
+        cell *= 2;
+    }
+    originX = minX, originZ = minZ;
+    // A counting sort of the walkers by cell, row after row: the cells of a row lie together.
+    const std::size_t cells = static_cast<std::size_t>(gridX) * static_cast<std::size_t>(gridZ);
+    cellStart.assign(cells + 1, 0);
     for (int i : walkers) {
         const auto s = static_cast<std::size_t>(i);
-        cellX[s] = cellOf(pos[s].x);
-        cellZ[s] = cellOf(pos[s].z);
-        ++bucketStart[bucketOf(cellX[s], cellZ[s]) + 1];
+        cellX[s] = std::min(static_cast<std::int32_t>((pos[s].x - originX) / cell), gridX - 1);
+        cellZ[s] = std::min(static_cast<std::int32_t>((pos[s].z - originZ) / cell), gridZ - 1);
+        ++cellStart[static_cast<std::size_t>(cellZ[s]) * static_cast<std::size_t>(gridX) + static_cast<std::size_t>(cellX[s]) + 1];
     }
-    for (std::size_t b = 1; b < bucketStart.size(); ++b) bucketStart[b] += bucketStart[b - 1];
+    for (std::size_t c = 1; c <= cells; ++c) cellStart[c] += cellStart[c - 1];
     sorted.resize(walkers.size());
-    cursor.assign(bucketStart.begin(), bucketStart.end() - 1);
+    cursor.assign(cellStart.begin(), cellStart.end() - 1);
     for (int i : walkers) {
         const auto s = static_cast<std::size_t>(i);
-        sorted[static_cast<std::size_t>(cursor[bucketOf(cellX[s], cellZ[s])]++)] =
-            Entry{pos[s], agents[s].params.height * 0.5f, cellX[s], cellZ[s], i};
+        const std::size_t c = static_cast<std::size_t>(cellZ[s]) * static_cast<std::size_t>(gridX) + static_cast<std::size_t>(cellX[s]);
+        sorted[static_cast<std::size_t>(cursor[c]++)] = Entry{pos[s], agents[s].params.height * 0.5f, i};
+    }
+}
+
+void NavCrowd::Impl::scanRow(int i, std::int32_t z, std::int32_t x0, std::int32_t x1, Search& q) {
+    if (z < 0 || z >= gridZ) return;
+    x0 = std::max(x0, 0), x1 = std::min(x1, gridX - 1);
+    if (x0 > x1) return;
+    Agent& a = agents[static_cast<std::size_t>(i)];
+    const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(gridX);
+    const int end = cellStart[row + static_cast<std::size_t>(x1) + 1];
+    for (int k = cellStart[row + static_cast<std::size_t>(x0)]; k < end; ++k) {
+        const Entry& e = sorted[static_cast<std::size_t>(k)];
+        const Vec3 d = q.p - e.pos;
+        const float dist = flatLengthSquared(d);
+        if (dist > q.rangeSquared || e.agent == i) continue;
+        if (q.n == NavCrowd::kMaxNeighbours && dist >= a.neighbourDistance[q.n - 1]) continue;
+        if (std::fabs(d.y) >= q.halfHeight + e.halfHeight) continue;
+        // Insert in order, the farthest falling off the end when full.
+        int at = q.n < NavCrowd::kMaxNeighbours ? q.n++ : q.n - 1;
+        while (at > 0 && a.neighbourDistance[at - 1] > dist) {
+            a.neighbour[at] = a.neighbour[at - 1];
+            a.neighbourDistance[at] = a.neighbourDistance[at - 1];
+            --at;
+        }
+        a.neighbour[at] = e.agent;
+        a.neighbourDistance[at] = dist;
     }
 }
 
 void NavCrowd::Impl::findNeighbours(int i) {
     const auto s = static_cast<std::size_t>(i);
     Agent& a = agents[s];
-    const Vec3 p = pos[s];
     const float range = a.params.queryRange;
-    const float rangeSquared = range * range;
-    const float halfHeight = a.params.height * 0.5f;
+    Search q{pos[s], range * range, a.params.height * 0.5f, 0};
     const std::int32_t cx = cellX[s], cz = cellZ[s];
-    const int rings = static_cast<int>(std::ceil(range / kGridCell));
-    int n = 0;
-    for (int ring = 0; ring <= rings; ++ring) {
-        // Every cell of this ring lies at least ring - 1 cells away: with the nearest all found
-        // closer than that, the search is over.
-        const float gap = static_cast<float>(ring - 1) * kGridCell;
-        if (ring > 1 && n == NavCrowd::kMaxNeighbours && a.neighbourDistance[n - 1] <= gap * gap) break;
-        if (ring > 1 && gap * gap > rangeSquared) break;
-        for (int dz = -ring; dz <= ring; ++dz) {
-            const bool edge = dz == -ring || dz == ring;
-            for (int dx = -ring; dx <= ring; dx += edge ? 1 : 2 * ring) {
-                const std::int32_t x = cx + dx, z = cz + dz;
-                const std::uint32_t b = bucketOf(x, z);
-                for (int k = bucketStart[b]; k < bucketStart[b + 1]; ++k) {
-                    const Entry& e = sorted[static_cast<std::size_t>(k)];
-                    if (e.x != x || e.z != z || e.agent == i) continue;
-                    const Vec3 d = p - e.pos;
-                    const float dist = flatLengthSquared(d);
-                    if (dist > rangeSquared) continue;
-                    if (n == NavCrowd::kMaxNeighbours && dist >= a.neighbourDistance[n - 1]) continue;
-                    if (std::fabs(d.y) >= halfHeight + e.halfHeight) continue;
-                    const int j = e.agent;
-                    // Insert in order, the farthest falling off the end when full.
-                    int at = n < NavCrowd::kMaxNeighbours ? n++ : n - 1;
-                    while (at > 0 && a.neighbourDistance[at - 1] > dist) {
-                        a.neighbour[at] = a.neighbour[at - 1];
-                        a.neighbourDistance[at] = a.neighbourDistance[at - 1];
-                        --at;
-                    }
-                    a.neighbour[at] = j;
-                    a.neighbourDistance[at] = dist;
-                }
-                if (ring == 0) break;
+    // First the agent's cell and the eight about it, which reach at least a cell's width from it
+    // every way: with the nearest all found within that, the search is over.
+    for (std::int32_t z = cz - 1; z <= cz + 1; ++z) scanRow(i, z, cx - 1, cx + 1, q);
+    const std::int32_t reach = static_cast<std::int32_t>(std::ceil(range / cell));
+    if (reach > 1 && !(q.n == NavCrowd::kMaxNeighbours && a.neighbourDistance[q.n - 1] <= cell * cell)) {
+        for (std::int32_t z = cz - reach; z <= cz + reach; ++z) {
+            if (z >= cz - 1 && z <= cz + 1) {
+                scanRow(i, z, cx - reach, cx - 2, q);
+                scanRow(i, z, cx + 2, cx + reach, q);
+            } else {
+                scanRow(i, z, cx - reach, cx + reach, q);
             }
         }
     }
-    a.neighbours = n;
+    a.neighbours = q.n;
     // The walls about it, gathered again once it has walked a quarter of its range away.
     dtLocalBoundary& w = walls[s];
-    const float moved = flatLengthSquared(p - vec(w.getCenter()));
-    if (moved > range * range * (0.25f * 0.25f)) w.update(corridors[s].getFirstPoly(), fp(p), range, query, &filter);
+    const float moved = flatLengthSquared(q.p - vec(w.getCenter()));
+    if (moved > range * range * (0.25f * 0.25f)) w.update(corridors[s].getFirstPoly(), fp(q.p), range, query, &filter);
 }
 
 void NavCrowd::Impl::findCorners(int i) {
