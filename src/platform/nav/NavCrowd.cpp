@@ -120,6 +120,7 @@ struct NavCrowd::Impl {
 
 
     void checkCorridors(float dt);
+    void setCorridor(int i, const Vec3& end, const dtPolyRef* path, int polys);
     void planRequests();
     void straightenTopology(float dt);
     void buildGrid();
@@ -332,6 +333,15 @@ void NavCrowd::Impl::checkCorridors(float dt) {
     }
 }
 
+void NavCrowd::Impl::setCorridor(int i, const Vec3& end, const dtPolyRef* path, int polys) {
+    dtPathCorridor& c = corridors[static_cast<std::size_t>(i)];
+    const dtPolyRef from = c.getFirstPoly();
+    c.setCorridor(fp(end), path, polys);
+    // The walls about the agent are gathered from the polygon it stands on; a new way from the
+    // same polygon (a chased rival's every step) leaves them as they are.
+    if (c.getFirstPoly() != from) walls[static_cast<std::size_t>(i)].reset();
+}
+
 void NavCrowd::Impl::planRequests() {
     int waiting[kQueuedAtOnce];
     int nwaiting = 0;
@@ -360,8 +370,7 @@ void NavCrowd::Impl::planRequests() {
                 found[0] = c.getFirstPoly();
                 nfound = 1;
             }
-            c.setCorridor(fp(end), found, nfound);
-            walls[static_cast<std::size_t>(i)].reset();
+            setCorridor(i, end, found, nfound);
             if (found[nfound - 1] == a.targetRef) {
                 a.target = CrowdTarget::Valid;
                 a.replanTime = 0;
@@ -434,8 +443,7 @@ void NavCrowd::Impl::planRequests() {
                 ok = false;
         }
         if (ok) {
-            c.setCorridor(fp(end), merged.data(), nres);
-            walls[static_cast<std::size_t>(i)].reset();
+            setCorridor(i, end, merged.data(), nres);
             a.target = CrowdTarget::Valid;
         } else {
             a.target = CrowdTarget::Failed;
