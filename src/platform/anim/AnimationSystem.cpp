@@ -37,8 +37,9 @@ void AnimationSystem::animate(World& world, float dt) {
     const std::vector<Animator*>& live = Animator::live();
     const std::size_t n = live.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 4 < n) __builtin_prefetch(live[i + 4]);
-        if (i + 2 < n) live[i + 2]->fetchAhead();
+        if (i + 6 < n) __builtin_prefetch(live[i + 6]);
+        if (i + 3 < n) live[i + 3]->fetchAhead();
+        if (i + 1 < n) live[i + 1]->fetchLimbsAhead();
         Animator* a = live[i];
         if (&a->world() == &world && !a->gameObject().isTemplate()) a->advance(dt);
     }

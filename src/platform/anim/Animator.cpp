@@ -173,6 +173,12 @@ void Animator::fetchAhead() const {
     __builtin_prefetch(params_.data());
 }
 
+void Animator::fetchLimbsAhead() const {
+    if (!bound_ || !ctrl_ || state_ < 0) return;
+    const std::size_t si = static_cast<std::size_t>(state_);
+    for (std::size_t i = trackStart_[si]; i < trackStart_[si + 1]; ++i) Object::fetchAhead(targets_[i].handle());
+}
+
 void Animator::applyClip() {
     const std::size_t si = static_cast<std::size_t>(state_);
     const AnimatorState& s = ctrl_->states()[si];

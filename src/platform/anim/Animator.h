@@ -43,8 +43,10 @@ class Animator final : public Component {
 
     // Engine side: time, transitions, then the clip. Called by AnimationSystem.
     void advance(float dt);
-    // Engine side: starts fetching what advance() reads, to have it at hand when it runs.
+    // Engine side: starts fetching what advance() reads, to have it at hand when it runs: first
+    // the animator's own lists, then (a turn later) the handles of the limbs it poses.
     void fetchAhead() const;
+    void fetchLimbsAhead() const;
     // Animators that are enabled on active objects, in any world.
     static const std::vector<Animator*>& live();
 

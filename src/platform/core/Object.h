@@ -45,6 +45,10 @@ public:
         return s.generation == h.generation ? s.object : nullptr;
     }
     static std::size_t liveCount() { return table_.live; }
+    // Starts fetching the table's entry for the handle, for a resolve coming shortly.
+    static void fetchAhead(Handle h) {
+        if (h.index < table_.slots.size()) __builtin_prefetch(&table_.slots[h.index]);
+    }
 
 private:
     // Constant-initialised, so objects made during static initialisation find it ready.
