@@ -31,6 +31,11 @@ void FireController::start() {
     animator = getComponent<Animator>();
 }
 
+void FireController::fetchAhead(bool near) const {
+    if (!near) Object::fetchAhead(animator.handle());
+    else if (const Animator* a = animator.get()) __builtin_prefetch(a);
+}
+
 void FireController::update() {
     if (!amITank) {
         if (attackCycleEnding(*animator) && !shooting) startSequence(shoot());

@@ -44,6 +44,7 @@ class FireController : public Behaviour {
 
     void start() override;
     void update() override;
+    void fetchAhead(bool near) const override;
     void lateUpdate() override;
     void onDisable() override;
 

@@ -125,6 +125,29 @@ void Shooter::ApplyDamage(float dam) {
     targetName = castleAttackPosition->gameObject().name();
 }
 
+void Shooter::fetchAhead(bool near) const {
+    if (near) {
+        if (const NavMeshAgent* a = agent.get()) __builtin_prefetch(a);
+        for (const Ref<Transform>* r : {&currentTarget, &castleAttackPosition})
+            if (const Transform* t = r->get()) {
+                __builtin_prefetch(reinterpret_cast<const char*>(t) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(Transform) - 1);
+            }
+        for (const Ref<Animator>& r : animators) Object::fetchAhead(r.handle());
+        return;
+    }
+    const char* t = reinterpret_cast<const char*>(&transform());
+    __builtin_prefetch(t + 64);
+    __builtin_prefetch(t + sizeof(Transform) - 1);
+    __builtin_prefetch(&gameObject());
+    __builtin_prefetch(castles.data());
+    __builtin_prefetch(animators.data());
+    Object::fetchAhead(agent.handle());
+    Object::fetchAhead(currentTarget.handle());
+    Object::fetchAhead(castleAttackPosition.handle());
+    Object::fetchAhead(gameManager.handle());
+}
+
 void Shooter::update() {
     if (!amIPlayerHelper) findClosestCastle();
     findCurrentTarget();

@@ -61,6 +61,7 @@ public:
 
     void start() override;
     void update() override;
+    void fetchAhead(bool near) const override;
 
     // A shot from the player: the player is credited should this character die of it.
     void ApplyDamage(float dam);

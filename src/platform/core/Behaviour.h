@@ -23,6 +23,12 @@ public:
     virtual void onTriggerEnter(Collider& other) { (void)other; }
     virtual void onTriggerExit(Collider& other) { (void)other; }
     virtual void onCollisionEnter(const Collision& collision) { (void)collision; }
+    // Called a few behaviours before this one's update, to start fetching (prefetching) what the
+    // update reads: a battle runs thousands of updates, each on objects all over memory. Twice:
+    // first (`near` false) to fetch what this behaviour's own members lead to, then, two turns
+    // before the update, to go one step further. It must change nothing, and at the first call
+    // read nothing but this behaviour's own members.
+    virtual void fetchAhead(bool near) const { (void)near; }
 
     // Runs the sequence at once up to its first wait, then lets the engine resume it.
     SequenceId startSequence(Sequence s);

@@ -593,6 +593,15 @@ void World::update(double unscaledDt, double realDt) {
         const std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (i + kFetchAhead < n) __builtin_prefetch(behaviours_[i + kFetchAhead]);
+            // Each behaviour starts fetching what its update reads, in two steps (see Behaviour).
+            if (i + kFetchAhead / 2 < n) {
+                const Behaviour* f = behaviours_[i + kFetchAhead / 2];
+                if (f->live_ && f->started_) f->fetchAhead(false);
+            }
+            if (i + 2 < n) {
+                const Behaviour* f = behaviours_[i + 2];
+                if (f->live_ && f->started_) f->fetchAhead(true);
+            }
             Behaviour* b = behaviours_[i];
             if (b->live_ && b->started_) guarded(*b, "update", [&] { b->update(); });
         }

@@ -52,6 +52,18 @@ float flatDistance(Vec3 a, const Vec3& b) {
 }
 } // namespace
 
+void AgentPathMover::fetchAhead(bool near) const {
+    if (near) {
+        if (const PathContainer* p = pathContainer.get()) __builtin_prefetch(p);
+        return;
+    }
+    __builtin_prefetch(&gameObject());
+    const char* t = reinterpret_cast<const char*>(&transform());
+    __builtin_prefetch(t + 64);
+    __builtin_prefetch(t + sizeof(Transform) - 1);
+    Object::fetchAhead(pathContainer.handle());
+}
+
 void AgentPathMover::update() {
     PathContainer* path = pathContainer.get();
     NavMeshAgent* agent = getComponent<NavMeshAgent>();

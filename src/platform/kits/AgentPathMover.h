@@ -33,6 +33,7 @@ class AgentPathMover final : public Behaviour {
 
     void onEnable() override;
     void update() override;
+    void fetchAhead(bool near) const override;
 
 private:
     int next(int index);
