@@ -35,10 +35,10 @@ constexpr float kTopologyInterval = 0.5f;
 constexpr int kPushPasses = 4;
 constexpr float kPushShare = 0.7f;
 constexpr float kGridCell = 2.0f;
-// Each agent samples its avoidance every other step (half the crowd one step, half the next) and
-// keeps, in between, the swerve it chose from the velocity it wanted: what it steers round moves
-// little in a step. It looks for a shorter line ahead every fourth step.
-constexpr std::uint64_t kAvoidEvery = 2;
+// Each agent samples its avoidance every third step (a third of the crowd each step) and keeps,
+// in between, the swerve it chose from the velocity it wanted: what it steers round moves little
+// in a twentieth of a second. It looks for a shorter line ahead every fourth step.
+constexpr std::uint64_t kAvoidEvery = 3;
 constexpr std::uint64_t kShortcutEvery = 4;
 
 const float* fp(const Vec3& v) { return &v.x; }
@@ -51,7 +51,7 @@ struct Agent {
     bool walking = false;
     CrowdParams params;
     float desiredSpeed = 0;
-    Vec3 dvel{0}, nvel{0}, disp{0};
+    Vec3 nvel{0}, disp{0};
     Vec3 swerve{0};       // nvel - dvel at the last avoidance sampling
     bool swerved = false; // sampled since avoidance was last off
     float topologyTime = 0;
@@ -87,7 +87,8 @@ struct NavCrowd::Impl {
     // Slots: the per-step hot values apart from the rest, so that the neighbour and push passes
     // read them packed.
     std::vector<Agent> agents;
-    std::vector<Vec3> pos, vel;
+    std::vector<Vec3> pos, vel, dvel; // dvel: the velocity wanted, before avoidance
+    std::vector<float> radius;
     std::unique_ptr<dtPathCorridor[]> corridors;
     std::unique_ptr<dtLocalBoundary[]> walls;
     std::vector<dtPolyRef> merged; // path queue results joined to the corridor under way
@@ -149,6 +150,8 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int capacity, float maxRadius) : impl_(s
     m.agents.resize(static_cast<std::size_t>(capacity));
     m.pos.assign(static_cast<std::size_t>(capacity), Vec3(0));
     m.vel.assign(static_cast<std::size_t>(capacity), Vec3(0));
+    m.dvel.assign(static_cast<std::size_t>(capacity), Vec3(0));
+    m.radius.assign(static_cast<std::size_t>(capacity), 0.0f);
     m.corridors.reset(new dtPathCorridor[static_cast<std::size_t>(capacity)]);
     m.walls.reset(new dtLocalBoundary[static_cast<std::size_t>(capacity)]);
     for (int i = 0; i < capacity; ++i)
@@ -204,6 +207,8 @@ int NavCrowd::add(const Vec3& position, const CrowdParams& params) {
     m.walls[s].reset();
     m.pos[s] = at;
     m.vel[s] = Vec3(0);
+    m.dvel[s] = Vec3(0);
+    m.radius[s] = params.radius;
     a.walking = ref != 0;
     a.active = true;
     ++m.count;
@@ -217,7 +222,10 @@ void NavCrowd::remove(int agent) {
 }
 
 const CrowdParams& NavCrowd::params(int agent) const { return impl_->agents[static_cast<std::size_t>(agent)].params; }
-void NavCrowd::setParams(int agent, const CrowdParams& params) { impl_->agents[static_cast<std::size_t>(agent)].params = params; }
+void NavCrowd::setParams(int agent, const CrowdParams& params) {
+    impl_->agents[static_cast<std::size_t>(agent)].params = params;
+    impl_->radius[static_cast<std::size_t>(agent)] = params.radius;
+}
 
 void NavCrowd::requestMove(int agent, NavPolyRef ref, const Vec3& target) {
     Agent& a = impl_->agents[static_cast<std::size_t>(agent)];
@@ -232,7 +240,7 @@ void NavCrowd::resetMove(int agent) {
     Agent& a = impl_->agents[static_cast<std::size_t>(agent)];
     a.targetRef = 0;
     a.targetPos = Vec3(0);
-    a.dvel = Vec3(0);
+    impl_->dvel[static_cast<std::size_t>(agent)] = Vec3(0);
     a.queued = DT_PATHQ_INVALID;
     a.replan = false;
     a.target = CrowdTarget::None;
@@ -605,7 +613,7 @@ void NavCrowd::Impl::steer(int i) {
         toEnd = std::min(std::sqrt(flatLengthSquared(d)), slowRadius);
     }
     a.desiredSpeed = a.params.maxSpeed;
-    Vec3 dvel = dir * (a.desiredSpeed * (slowRadius > 0 ? toEnd / slowRadius : 1.0f));
+    Vec3 want = dir * (a.desiredSpeed * (slowRadius > 0 ? toEnd / slowRadius : 1.0f));
 
     if (a.params.separate && a.neighbours > 0) {
         // Away from the neighbours, the more the nearer they stand.
@@ -623,24 +631,24 @@ void NavCrowd::Impl::steer(int i) {
             weights += 1;
         }
         if (weights > 0) {
-            dvel += away / weights;
-            const float speed = std::sqrt(flatLengthSquared(dvel) + dvel.y * dvel.y);
-            if (speed > a.desiredSpeed) dvel *= a.desiredSpeed / speed;
+            want += away / weights;
+            const float speed = std::sqrt(flatLengthSquared(want) + want.y * want.y);
+            if (speed > a.desiredSpeed) want *= a.desiredSpeed / speed;
         }
     }
-    a.dvel = dvel;
+    dvel[s] = want;
 }
 
 void NavCrowd::Impl::avoid(int i) {
     const auto s = static_cast<std::size_t>(i);
     Agent& a = agents[s];
     if (a.params.avoidance < 0 || a.params.avoidance >= kMaxAvoidancePresets) {
-        a.nvel = a.dvel;
+        a.nvel = dvel[s];
         a.swerved = false;
         return;
     }
     if (a.swerved && (steps + static_cast<std::uint64_t>(i)) % kAvoidEvery != 0) {
-        a.nvel = a.dvel + a.swerve;
+        a.nvel = dvel[s] + a.swerve;
         const float speed = glm::length(a.nvel);
         if (speed > a.desiredSpeed) a.nvel *= a.desiredSpeed / speed;
         return;
@@ -648,7 +656,7 @@ void NavCrowd::Impl::avoid(int i) {
     avoidance->reset();
     for (int k = 0; k < a.neighbours; ++k) {
         const auto t = static_cast<std::size_t>(a.neighbour[k]);
-        avoidance->addCircle(fp(pos[t]), agents[t].params.radius, fp(vel[t]), fp(agents[t].dvel));
+        avoidance->addCircle(fp(pos[t]), radius[t], fp(vel[t]), fp(dvel[t]));
     }
     const dtLocalBoundary& w = walls[s];
     for (int k = 0; k < w.getSegmentCount(); ++k) {
@@ -657,9 +665,9 @@ void NavCrowd::Impl::avoid(int i) {
         if (dtTriArea2D(fp(pos[s]), seg, seg + 3) < 0) continue;
         avoidance->addSegment(seg, seg + 3);
     }
-    avoidance->sampleVelocityAdaptive(fp(pos[s]), a.params.radius, a.desiredSpeed, fp(vel[s]), fp(a.dvel), fp(a.nvel),
+    avoidance->sampleVelocityAdaptive(fp(pos[s]), a.params.radius, a.desiredSpeed, fp(vel[s]), fp(dvel[s]), fp(a.nvel),
                                       &presets[a.params.avoidance]);
-    a.swerve = a.nvel - a.dvel;
+    a.swerve = a.nvel - dvel[s];
     a.swerved = true;
 }
 
@@ -688,14 +696,15 @@ void NavCrowd::Impl::pushApart() {
                 const auto t = static_cast<std::size_t>(j);
                 Vec3 d = pos[s] - pos[t];
                 d.y = 0;
-                const float reach = a.params.radius + agents[t].params.radius;
+                const float reach = radius[s] + radius[t];
                 const float distSquared = flatLengthSquared(d);
                 if (distSquared > reach * reach) continue;
                 const float dist = std::sqrt(distSquared);
                 float push;
                 if (dist < 0.0001f) {
                     // On top of each other: sideways, each its own way.
-                    d = i > j ? Vec3(-a.dvel.z, 0, a.dvel.x) : Vec3(a.dvel.z, 0, -a.dvel.x);
+                    const Vec3& w = dvel[s];
+                    d = i > j ? Vec3(-w.z, 0, w.x) : Vec3(w.z, 0, -w.x);
                     push = 0.01f;
                 } else {
                     push = (reach - dist) * 0.5f * kPushShare / dist;
@@ -713,9 +722,12 @@ void NavCrowd::Impl::moveAlong(int i) {
     const auto s = static_cast<std::size_t>(i);
     Agent& a = agents[s];
     dtPathCorridor& c = corridors[s];
-    // Constrained to the mesh: slides along the walls it was pushed into.
-    c.movePosition(fp(pos[s]), query, &filter);
-    pos[s] = vec(c.getPos());
+    // Constrained to the mesh: slides along the walls it was pushed into. Where it stands still
+    // there is nothing to constrain.
+    if (pos[s] != vec(c.getPos())) {
+        c.movePosition(fp(pos[s]), query, &filter);
+        pos[s] = vec(c.getPos());
+    }
     if (a.target == CrowdTarget::None) c.reset(c.getFirstPoly(), fp(pos[s]));
 }
 
