@@ -40,6 +40,9 @@ constexpr float kGridCell = 2.0f;
 // in a twentieth of a second. It looks for a shorter line ahead every fourth step.
 constexpr std::uint64_t kAvoidEvery = 3;
 constexpr std::uint64_t kShortcutEvery = 4;
+// Farther than this from its next corner, an agent finds its corners every other step only.
+constexpr std::uint64_t kCornersEvery = 2;
+constexpr float kCornersKept = 2.0f;
 
 const float* fp(const Vec3& v) { return &v.x; }
 float* fp(Vec3& v) { return &v.x; }
@@ -59,6 +62,7 @@ struct Agent {
     int neighbour[NavCrowd::kMaxNeighbours];
     float neighbourDistance[NavCrowd::kMaxNeighbours]; // squared, flat
     int corners = 0;
+    bool cornersValid = false; // found on the corridor as it stands
     float cornerVerts[NavCrowd::kMaxCorners * 3];
     unsigned char cornerFlags[NavCrowd::kMaxCorners];
     dtPolyRef cornerPolys[NavCrowd::kMaxCorners];
@@ -345,6 +349,7 @@ void NavCrowd::Impl::setCorridor(int i, const Vec3& end, const dtPolyRef* path, 
     dtPathCorridor& c = corridors[static_cast<std::size_t>(i)];
     const dtPolyRef from = c.getFirstPoly();
     c.setCorridor(fp(end), path, polys);
+    agents[static_cast<std::size_t>(i)].cornersValid = false;
     // The walls about the agent are gathered from the polygon it stands on; a new way from the
     // same polygon (a chased rival's every step) leaves them as they are.
     if (c.getFirstPoly() != from) walls[static_cast<std::size_t>(i)].reset();
@@ -470,6 +475,7 @@ void NavCrowd::Impl::straightenTopology(float dt) {
     }
     if (due < 0) return;
     corridors[static_cast<std::size_t>(due)].optimizePathTopology(query, &filter);
+    agents[static_cast<std::size_t>(due)].cornersValid = false;
     agents[static_cast<std::size_t>(due)].topologyTime = 0;
 }
 
@@ -573,11 +579,20 @@ void NavCrowd::Impl::findCorners(int i) {
     Agent& a = agents[s];
     if (a.target == CrowdTarget::None) return;
     dtPathCorridor& c = corridors[s];
+    const std::uint64_t turn = steps + static_cast<std::uint64_t>(i);
+    // Well short of the next corner the corners stand as they were: they are found again every
+    // other step, and at once when the corridor changes.
+    if (a.cornersValid && a.corners > 0 && turn % kCornersEvery != 0 &&
+        flatLengthSquared(vec(a.cornerVerts) - pos[s]) > kCornersKept * kCornersKept)
+        return;
     a.corners = c.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys, NavCrowd::kMaxCorners, query, &filter);
+    a.cornersValid = true;
     // The corner after next in plain sight: the corridor is cut short to it.
-    if (a.params.optimizeVisibility && a.corners > 0 && (steps + static_cast<std::uint64_t>(i)) % kShortcutEvery == 0) {
+    if (a.params.optimizeVisibility && a.corners > 0 && turn % kShortcutEvery == 0) {
         const float* next = &a.cornerVerts[std::min(1, a.corners - 1) * 3];
+        const int before = c.getPathCount();
         c.optimizePathVisibility(next, a.params.pathOptimizationRange, query, &filter);
+        if (c.getPathCount() != before) a.cornersValid = false; // cut short: the corners move
     }
 }
 
