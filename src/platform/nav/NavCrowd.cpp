@@ -553,18 +553,21 @@ void NavCrowd::Impl::findNeighbours(int i) {
     const float range = a.params.queryRange;
     Search q{pos[s], range * range, a.params.height * 0.5f, 0};
     const std::int32_t cx = cellX[s], cz = cellZ[s];
-    // First the agent's cell and the eight about it, which reach at least a cell's width from it
-    // every way: with the nearest all found within that, the search is over.
-    for (std::int32_t z = cz - 1; z <= cz + 1; ++z) scanRow(i, z, cx - 1, cx + 1, q);
+    // Square rings of cells about the agent's own, nearest first. The squares reach r cells and
+    // the agent's distance to its own cell's nearest side beyond it every way: with the nearest
+    // all found within that, the search is over.
+    const float fx = q.p.x - originX - static_cast<float>(cx) * cell, fz = q.p.z - originZ - static_cast<float>(cz) * cell;
+    const float side = std::max(0.0f, std::min(std::min(fx, cell - fx), std::min(fz, cell - fz)));
     const std::int32_t reach = static_cast<std::int32_t>(std::ceil(range / cell));
-    if (reach > 1 && !(q.n == NavCrowd::kMaxNeighbours && a.neighbourDistance[q.n - 1] <= cell * cell)) {
-        for (std::int32_t z = cz - reach; z <= cz + reach; ++z) {
-            if (z >= cz - 1 && z <= cz + 1) {
-                scanRow(i, z, cx - reach, cx - 2, q);
-                scanRow(i, z, cx + 2, cx + reach, q);
-            } else {
-                scanRow(i, z, cx - reach, cx + reach, q);
-            }
+    for (std::int32_t z = cz - 1; z <= cz + 1; ++z) scanRow(i, z, cx - 1, cx + 1, q);
+    for (std::int32_t r = 2; r <= reach; ++r) {
+        const float covered = static_cast<float>(r - 1) * cell + side;
+        if (q.n == NavCrowd::kMaxNeighbours && a.neighbourDistance[q.n - 1] <= covered * covered) break;
+        scanRow(i, cz - r, cx - r, cx + r, q);
+        scanRow(i, cz + r, cx - r, cx + r, q);
+        for (std::int32_t z = cz - r + 1; z <= cz + r - 1; ++z) {
+            scanRow(i, z, cx - r, cx - r, q);
+            scanRow(i, z, cx + r, cx + r, q);
         }
     }
     a.neighbours = q.n;
