@@ -34,7 +34,7 @@ constexpr float kTopologyInterval = 0.5f;
 // Pushing apart: a few passes, each resolving this share of half the overlap.
 constexpr int kPushPasses = 4;
 constexpr float kPushShare = 0.7f;
-constexpr float kGridCell = 2.0f;
+constexpr float kGridCell = 1.5f;
 // Each agent samples its avoidance every third step (a third of the crowd each step) and keeps,
 // in between, the swerve it chose from the velocity it wanted: what it steers round moves little
 // in a twentieth of a second. It looks for a shorter line ahead every fourth step.
