@@ -1,8 +1,8 @@
 #include "combat/FightController.h"
 
 #include "mission/CustomContoller.h"
-#include "opponents/AnimalController.h"
-#include "opponents/Shooter.h"
+#include "opponents/chasers/AnimalController.h"
+#include "opponents/gunners/Shooter.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/TypeBuilder.h"

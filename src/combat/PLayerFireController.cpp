@@ -1,6 +1,6 @@
 #include "combat/PLayerFireController.h"
 
-#include "opponents/Shooter.h"
+#include "opponents/gunners/Shooter.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"

@@ -1,6 +1,6 @@
 #include "combat/PlayerFire.h"
 
-#include "opponents/AnimalController.h"
+#include "opponents/chasers/AnimalController.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"

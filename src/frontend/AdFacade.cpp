@@ -1,7 +1,7 @@
 #include "frontend/AdFacade.h"
 
 #include "platform/core/Log.h"
-#include "platform/kits/AdvertService.h"
+#include "platform/kits/adverts/AdvertService.h"
 
 namespace zk {
 namespace {

@@ -4,7 +4,7 @@
 // replaces the previous advert of its kind. Callers get no result and no callback: showing
 // returns at once whether or not an advert appears, and nothing in the game's state depends on
 // it. Every advert event only logs.
-#include "platform/kits/AdvertTypes.h"
+#include "platform/kits/adverts/AdvertTypes.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "frontend/AdNetworkID_Android.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/kits/AndroidBridge.h"
+#include "platform/kits/android/AndroidBridge.h"
 
 namespace zk {
 

@@ -5,7 +5,7 @@
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/kits/AndroidBridge.h"
+#include "platform/kits/android/AndroidBridge.h"
 #include "platform/prefs/Prefs.h"
 
 namespace zk {

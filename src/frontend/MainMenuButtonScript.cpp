@@ -10,7 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
-#include "platform/kits/AdvertService.h"
+#include "platform/kits/adverts/AdvertService.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"

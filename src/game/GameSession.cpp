@@ -17,9 +17,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/kits/AdvertService.h"
-#include "platform/kits/AndroidBridge.h"
-#include "platform/kits/RecordingAdProvider.h"
+#include "platform/kits/adverts/AdvertService.h"
+#include "platform/kits/android/AndroidBridge.h"
+#include "platform/kits/adverts/RecordingAdProvider.h"
 #include "platform/prefs/Prefs.h"
 
 #include <cstdlib>

@@ -7,7 +7,7 @@
 // `person` is written by the mission set-up and by the form and character switches; the next
 // event acts on whoever it is then.
 #include "platform/core/Behaviour.h"
-#include "platform/kits/Joystick.h"
+#include "platform/kits/joystick/Joystick.h"
 
 namespace zk {
 

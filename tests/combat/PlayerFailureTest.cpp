@@ -3,7 +3,7 @@
 #include "mission/CustomContoller.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/kits/RecordingAdProvider.h"
+#include "platform/kits/adverts/RecordingAdProvider.h"
 #include "support/MissionFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "frontend/AdFacade.h"
 
 #include "platform/core/Log.h"
-#include "platform/kits/AdvertService.h"
-#include "platform/kits/RecordingAdProvider.h"
+#include "platform/kits/adverts/AdvertService.h"
+#include "platform/kits/adverts/RecordingAdProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "frontend/FrontEndFixture.h"
 #include "platform/app/Settings.h"
 #include "platform/input/Input.h"
-#include "platform/kits/AndroidBridge.h"
+#include "platform/kits/android/AndroidBridge.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/DataError.h"
 

@@ -10,7 +10,7 @@
 #include "game/GameSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/kits/RecordingAdProvider.h"
+#include "platform/kits/adverts/RecordingAdProvider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/TweenService.h"

@@ -8,8 +8,8 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/kits/AdvertService.h"
-#include "platform/kits/AndroidBridge.h"
+#include "platform/kits/adverts/AdvertService.h"
+#include "platform/kits/android/AndroidBridge.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/SpriteRenderer.h"
 

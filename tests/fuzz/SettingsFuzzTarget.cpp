@@ -6,7 +6,7 @@
 #include "frontend/AdNetworkID_Android.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
-#include "platform/kits/HouseAdProvider.h"
+#include "platform/kits/adverts/HouseAdProvider.h"
 #include "platform/scene/DataError.h"
 
 #include <cmath>

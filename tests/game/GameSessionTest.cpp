@@ -5,7 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/kits/AndroidBridge.h"
+#include "platform/kits/android/AndroidBridge.h"
 #include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "mission/LevelManager.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/World.h"
-#include "platform/kits/RecordingAdProvider.h"
+#include "platform/kits/adverts/RecordingAdProvider.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/UiSystem.h"

@@ -1,0 +1,88 @@
+#include "opponents/gunners/FireController.h"
+
+#include "opponents/projectiles/Arrow.h"
+#include "opponents/gunners/AttackCycle.h"
+#include "opponents/projectiles/bulletCollision.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace zk {
+
+namespace {
+constexpr float kBarrelLookAhead = 10;
+} // namespace
+
+ZK_DEFINE_TYPE(FireController, "FireController")
+
+void FireController::describe(TypeBuilder<FireController>& t) {
+    t.field("arrow", &FireController::arrow, Required);
+    t.field("arrowSpawner", &FireController::arrowSpawner, Required);
+    t.field("animationArrow", &FireController::animationArrow, Required);
+    t.field("fireRate", &FireController::fireRate);
+    t.field("amITank", &FireController::amITank);
+    t.field("frontoffSets", &FireController::frontoffSets);
+    t.op("shoot", &FireController::shoot);
+}
+
+void FireController::start() {
+    behiendTheHouse = false;
+    animator = getComponent<Animator>();
+}
+
+void FireController::fetchAhead(bool near) const {
+    if (!near) Object::fetchAhead(animator.handle());
+    else if (const Animator* a = animator.get()) __builtin_prefetch(a);
+}
+
+void FireController::update() {
+    if (!amITank) {
+        if (attackCycleEnding(*animator) && !shooting) startSequence(shoot());
+        return;
+    }
+    const Ray barrel{arrowSpawner->position() + frontoffSets, arrowSpawner->forward()};
+    if (!Physics::raycast(barrel, kBarrelLookAhead, hit)) return;
+    const bool ready = attackCycleEnding(*animator) && !shooting && !hit.gameObject->compareTag("gunShop");
+    if (ready) {
+        behiendTheHouse = false;
+        startSequence(shoot());
+    } else {
+        behiendTheHouse = true;
+    }
+}
+
+Sequence FireController::shoot() {
+    shooting = true;
+    const Vec3 at = arrowSpawner->position();
+    const Quat facing = arrowSpawner->rotation();
+    bullet = world().instantiate(animationArrow, at, facing);
+    if (auto* b = bullet->getComponent<bulletCollision>()) b->arrowOwner = &gameObject();
+    newArrow = world().instantiate(arrow, at, facing);
+    if (auto* a = newArrow->getComponent<Arrow>()) a->arrowOwner = &gameObject();
+    addArrowForce = true;
+    co_await wait(fireRate);
+    shooting = false;
+}
+
+void FireController::lateUpdate() {
+    if (!addArrowForce) return;
+    Transform* target = gunnerTarget(gameObject());
+    if (!target || !newArrow || !arrowSpawner) return;
+    const Transform& self = transform();
+    const float d = glm::distance(self.position(), target->position());
+    shootingForce = d;
+    const float rise = target->position().y - self.position().y;
+    if (auto* body = newArrow->getComponent<Rigidbody>())
+        body->addForce(self.transformDirection(Vec3(0, 12 * d + 45 * rise, 105 * d)));
+    addArrowForce = false;
+}
+
+void FireController::onDisable() {
+    // A launch cut short by switching the gunner off would otherwise leave it unable to fire
+    // again once it is back.
+    stopAllSequences();
+    shooting = false;
+}
+
+} // namespace zk

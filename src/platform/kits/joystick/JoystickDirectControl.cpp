@@ -1,0 +1,64 @@
+#include "platform/kits/joystick/JoystickDirectControl.h"
+
+#include "platform/core/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace zk {
+
+ZK_DEFINE_TYPE(JoystickDirectControl, "JoystickDirectControl")
+
+void JoystickDirectControl::describe(TypeBuilder<JoystickDirectControl>& t) {
+    t.field("joystick", &JoystickDirectControl::joystick, Required);
+    t.field("character", &JoystickDirectControl::character, Required);
+    t.field("moveSpeed", &JoystickDirectControl::moveSpeed);
+    t.field("turnSpeed", &JoystickDirectControl::turnSpeed);
+    t.field("radius", &JoystickDirectControl::radius);
+    t.field("probeHeight", &JoystickDirectControl::probeHeight);
+    t.order(10);
+}
+
+void JoystickDirectControl::update() {
+    // A stick whose panel is hidden drives nothing.
+    const Joystick* stick = joystick.get();
+    if (!stick || !stick->isActiveAndEnabled()) return;
+    const Vec2 axis = stick->axis();
+    if (axis == Vec2(0, 0)) return;
+    Transform& body = *character;
+    const float dt = Time::deltaTime();
+    body.rotate(Vec3(0, 1, 0), axis.x * turnSpeed * dt, Space::World);
+    Vec3 ahead = body.forward();
+    ahead.y = 0;
+    if (glm::length(ahead) < 1e-6f) return;
+    const Vec3 step = glm::normalize(ahead) * (axis.y * moveSpeed * dt);
+    body.translate(clearStep(body, step), Space::World);
+}
+
+Vec3 JoystickDirectControl::clearStep(const Transform& body, const Vec3& step) {
+    const float length = glm::length(step);
+    if (length < 1e-6f) return step;
+    const Vec3 origin = body.position() + Vec3(0, probeHeight, 0);
+    auto blocked = [&](const Vec3& dir, float reach, Vec3* normal) {
+        Physics::raycastAll(Ray{origin, dir}, reach, hits_);
+        for (const RaycastHit& h : hits_) {
+            if (!h.gameObject || h.gameObject->transform().isChildOf(body)) continue;
+            if (normal) *normal = h.normal;
+            return true;
+        }
+        return false;
+    };
+    Vec3 normal(0, 0, 0);
+    if (!blocked(step / length, length + radius, &normal)) return step;
+    // Slide along the wall: keep the part of the step that does not go into it.
+    normal.y = 0;
+    if (glm::length(normal) < 1e-6f) return Vec3(0);
+    normal = glm::normalize(normal);
+    Vec3 slide = step - normal * glm::dot(step, normal);
+    const float slideLength = glm::length(slide);
+    if (slideLength < 1e-6f || blocked(slide / slideLength, slideLength + radius, nullptr)) return Vec3(0);
+    return slide;
+}
+
+} // namespace zk
