@@ -1,17 +1,17 @@
 #include "opponents/gunners/FireController.h"
 
-#include "opponents/projectiles/Arrow.h"
+#include "opponents/gunners/ArrowLaunch.h"
 #include "opponents/gunners/AttackCycle.h"
 #include "opponents/projectiles/bulletCollision.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
 
 namespace zk {
 
 namespace {
 constexpr float kBarrelLookAhead = 10;
+constexpr float kForwardPush = 105;
 } // namespace
 
 ZK_DEFINE_TYPE(FireController, "FireController")
@@ -58,8 +58,7 @@ Sequence FireController::shoot() {
     const Quat facing = arrowSpawner->rotation();
     bullet = world().instantiate(animationArrow, at, facing);
     if (auto* b = bullet->getComponent<bulletCollision>()) b->arrowOwner = &gameObject();
-    newArrow = world().instantiate(arrow, at, facing);
-    if (auto* a = newArrow->getComponent<Arrow>()) a->arrowOwner = &gameObject();
+    newArrow = launchArrow(world(), arrow, at, facing, gameObject());
     addArrowForce = true;
     co_await wait(fireRate);
     shooting = false;
@@ -67,15 +66,10 @@ Sequence FireController::shoot() {
 
 void FireController::lateUpdate() {
     if (!addArrowForce) return;
-    Transform* target = gunnerTarget(gameObject());
-    if (!target || !newArrow || !arrowSpawner) return;
-    const Transform& self = transform();
-    const float d = glm::distance(self.position(), target->position());
-    shootingForce = d;
-    const float rise = target->position().y - self.position().y;
-    if (auto* body = newArrow->getComponent<Rigidbody>())
-        body->addForce(self.transformDirection(Vec3(0, 12 * d + 45 * rise, 105 * d)));
-    addArrowForce = false;
+    if (const std::optional<float> d = pushArrow(gameObject(), newArrow, arrowSpawner, kForwardPush)) {
+        shootingForce = *d;
+        addArrowForce = false;
+    }
 }
 
 void FireController::onDisable() {

@@ -1,16 +1,16 @@
 #include "opponents/gunners/archer.h"
 
-#include "opponents/projectiles/Arrow.h"
+#include "opponents/gunners/ArrowLaunch.h"
 #include "opponents/gunners/AttackCycle.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
-#include "platform/physics/Rigidbody.h"
 
 namespace zk {
 
 namespace {
 constexpr float kBlockSeconds = 0.5f;
 constexpr float kPropFrom = 0.25f;
+constexpr float kForwardPush = 55;
 } // namespace
 
 ZK_DEFINE_TYPE(archer, "archer")
@@ -32,8 +32,7 @@ void archer::update() {
 
 Sequence archer::shoot() {
     shooting = true;
-    newArrow = world().instantiate(arrow, arrowSpawner->position(), arrowSpawner->rotation());
-    if (auto* a = newArrow->getComponent<Arrow>()) a->arrowOwner = &gameObject();
+    newArrow = launchArrow(world(), arrow, arrowSpawner->position(), arrowSpawner->rotation(), gameObject());
     addArrowForce = true;
     co_await wait(kBlockSeconds);
     shooting = false;
@@ -41,15 +40,10 @@ Sequence archer::shoot() {
 
 void archer::lateUpdate() {
     if (!addArrowForce) return;
-    Transform* target = gunnerTarget(gameObject());
-    if (!target || !newArrow || !arrowSpawner) return;
-    const Transform& self = transform();
-    const float d = glm::distance(self.position(), target->position());
-    shootingForce = d;
-    const float rise = target->position().y - self.position().y;
-    if (auto* body = newArrow->getComponent<Rigidbody>())
-        body->addForce(self.transformDirection(Vec3(0, 12 * d + 45 * rise, 55 * d)));
-    addArrowForce = false;
+    if (const std::optional<float> d = pushArrow(gameObject(), newArrow, arrowSpawner, kForwardPush)) {
+        shootingForce = *d;
+        addArrowForce = false;
+    }
 }
 
 void archer::onDisable() {
