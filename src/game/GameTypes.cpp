@@ -15,6 +15,7 @@
 #include "camera/CameraShake.h"
 #include "camera/CamFollowScript.h"
 #include "camera/cuberotatecamera.h"
+#include "controllers/TimeController.h"
 #include "mission/CustomContoller.h"
 #include "effects/heliBigFan.h"
 #include "effects/heliSmallFan.h"
@@ -100,6 +101,7 @@ void registerGameTypes() {
     TypeRegistry::add(PLayerFireController::staticType());
     TypeRegistry::add(PlayerFire::staticType());
     TypeRegistry::add(FightController::staticType());
+    TypeRegistry::add(TimeController::staticType());
 
     // The radar's indicator draws nothing while the mission is paused.
     Radar::setPausePredicate([] { return CustomContoller::isGamePaused; });

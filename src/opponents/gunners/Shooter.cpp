@@ -171,8 +171,13 @@ void Shooter::die() {
     GameObject* manager = gameManager.get();
     if (!amIPlayerHelper) {
         if (ScoreMeter* score = manager ? manager->getComponent<ScoreMeter>() : nullptr) score->addScore(targetName);
-        if (amIPolice) ++TimeController::policeCounter;
-        else ++CustomContoller::enemyCounter;
+        if (amIPolice) {
+            ++TimeController::policeCounter;
+        } else {
+            // Both mission families count the kill; each reads its own counter.
+            ++CustomContoller::enemyCounter;
+            ++TimeController::enemyCounter;
+        }
     }
     const Transform& self = transform();
     const Vec3 at = self.position() + Vec3(0, isMayPlayerisTank ? kTankEffectRise : 0, 0);

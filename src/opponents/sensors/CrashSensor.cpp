@@ -1,6 +1,7 @@
 #include "opponents/sensors/CrashSensor.h"
 
 #include "combat/PlayerHealthSystem.h"
+#include "controllers/TimeController.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -41,6 +42,7 @@ void CrashSensor::update() {
     const Transform& vehicle = heli->transform();
     world().instantiate(Effect, vehicle.position(), vehicle.rotation());
     world().destroy(*heli);
+    TimeController::heliIsCrashed = true;
 }
 
 void CrashSensor::Dead() {
@@ -54,7 +56,9 @@ void CrashSensor::Dead() {
             to->addTorque(eulerFromQuat(randomRotation()) * static_cast<float>(Random::range(100, 2000)));
         }
     }
-    if (vehicleStillThere()) world().destroy(*heli);
+    if (!vehicleStillThere()) return;
+    world().destroy(*heli);
+    TimeController::heliIsCrashed = true;
 }
 
 } // namespace zk

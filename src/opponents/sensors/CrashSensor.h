@@ -7,6 +7,9 @@
 //
 // Dead() is the scripted way to wreck the vehicle: the explosion inherits its velocity and
 // tumbles off with a random spin.
+//
+// Either way the wreck raises TimeController::heliIsCrashed: in a timed mission, a helicopter
+// brought down fails it.
 #include "platform/core/Assets.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"

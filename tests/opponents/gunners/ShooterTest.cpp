@@ -55,6 +55,7 @@ protected:
         CustomContoller::enemyCounter = 0;
         CustomContoller::isGamePaused = false;
         TimeController::policeCounter = 0;
+        TimeController::enemyCounter = 0;
         FireController::behiendTheHouse = false;
         AnimationSystem::addController("test-character", AnimatorController::parse(kCharacter, "test-character"));
 
@@ -191,6 +192,7 @@ TEST_F(ShooterTest, ADeathIsCountedOnceForItsSideAndCreditsTheKiller) {
         EXPECT_FALSE(body) << "gone at the end of the frame of death";
         frames(3);
         EXPECT_EQ(CustomContoller::enemyCounter, c.enemies);
+        EXPECT_EQ(TimeController::enemyCounter, c.enemies) << "the timed missions count the same kills";
         EXPECT_EQ(TimeController::policeCounter, c.police_);
         EXPECT_EQ(ScoreMeter::India - indiaBefore, c.scored);
         ASSERT_EQ(gameManager->transform().childCount(), 1) << "one death effect, under the game manager";

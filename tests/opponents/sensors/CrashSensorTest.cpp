@@ -1,4 +1,5 @@
 #include "combat/PlayerHealthSystem.h"
+#include "controllers/TimeController.h"
 #include "opponents/sensors/bottomRaycast.h"
 #include "opponents/sensors/leftRaycast.h"
 #include "opponents/sensors/rightRaycast.h"
@@ -26,6 +27,7 @@ protected:
     // explosion template.
     void build() {
         world.clear();
+        TimeController::heliIsCrashed = false;
         health = world.createObject("GameManager").addComponent<PlayerHealthSystem>();
         health->setEnabled(false); // only its Life is looked at here
         heli = &world.createObject("heli");
@@ -94,6 +96,7 @@ TEST_F(CrashSensorTest, ObstaclesAndEnemiesInRangeKillThePlayerAndBlowTheVehicle
         world.step(0.02);
         EXPECT_EQ(health->Life, c.crash ? 0.0f : 1.0f);
         EXPECT_EQ(static_cast<bool>(vehicle), !c.crash);
+        EXPECT_EQ(TimeController::heliIsCrashed, c.crash);
         const auto wrecks = clones();
         ASSERT_EQ(wrecks.size(), c.crash ? 1u : 0u);
         if (c.crash) {
@@ -141,6 +144,8 @@ TEST_F(CrashSensorTest, DeadWrecksTheVehicleIntoATumblingExplosion) {
     s.Dead();
     world.step(0.02);
     EXPECT_FALSE(vehicle);
+    EXPECT_TRUE(TimeController::heliIsCrashed);
+    TimeController::heliIsCrashed = false;
     const auto wrecks = clones();
     ASSERT_EQ(wrecks.size(), 1u);
     auto* wreck = wrecks[0]->getComponent<Rigidbody>();
@@ -150,6 +155,7 @@ TEST_F(CrashSensorTest, DeadWrecksTheVehicleIntoATumblingExplosion) {
     s.Dead(); // nothing left to wreck
     world.step(0.02);
     EXPECT_EQ(clones().size(), 1u);
+    EXPECT_FALSE(TimeController::heliIsCrashed) << "no second crash";
 }
 
 } // namespace
