@@ -56,6 +56,7 @@ void SmoothFollow::describe(TypeBuilder<SmoothFollow>& t) {
     t.field("heightDamping", &SmoothFollow::heightDamping);
     t.op("SetTarget", &SmoothFollow::setTargetObject);
     t.op("SetTarget0", &SmoothFollow::setTarget0Object);
+    t.op("SetTar", &SmoothFollow::SetTar);
     t.op("changetar", &SmoothFollow::changetar);
     t.op("changetar2", &SmoothFollow::changetar2);
     t.op("changetar3", &SmoothFollow::changetar3);
@@ -77,6 +78,8 @@ void SmoothFollow::SetTarget0(Transform* player) {
     distance = 3.92f;
     height = 1.41f;
 }
+
+void SmoothFollow::SetTar(GameObject* anchor) { target = anchor ? &anchor->transform() : nullptr; }
 
 void SmoothFollow::setTargetObject(GameObject* player) { SetTarget(player ? &player->transform() : nullptr); }
 void SmoothFollow::setTarget0Object(GameObject* player) { SetTarget0(player ? &player->transform() : nullptr); }

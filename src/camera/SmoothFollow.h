@@ -3,7 +3,9 @@
 // rises or sinks smoothly to a set height above it, stays a set horizontal distance behind it
 // and always looks at it. Runs after every frame update, so it sees the target's final pose.
 //
-// Framings: SetTarget (standard) and SetTarget0 (the close one of level 1). Clearing one of the
+// Framings: SetTarget (standard) and SetTarget0 (the close one of level 1). The message "SetTar"
+// (sent up from the timed missions' camera) changes the target only and keeps the framing the
+// scene gives. Clearing one of the
 // static changecamN flags asks for a swing to targetN with that switch's own framing at the
 // next camera update; the flag is set again as the switch is applied. Damping is per second
 // of scaled time, so the camera stops following while the game is frozen.
@@ -37,6 +39,7 @@ class SmoothFollow : public Behaviour {
 
     void SetTarget(Transform* player);
     void SetTarget0(Transform* player);
+    void SetTar(GameObject* anchor);
     void changetar();
     void changetar2();
     void changetar3();

@@ -33,6 +33,8 @@ void MissionScene::setImageSprite(GameObject& o, const Sprite& sprite) { need<Im
 
 void MissionScene::setImageEnabled(GameObject& o, bool on) { need<Image>(o, "Image").setEnabled(on); }
 
+void MissionScene::setImageColor(GameObject& o, const Color& color) { need<Image>(o, "Image").color = color; }
+
 void MissionScene::setSkybox(const Material& sky) { RenderSettings::setSkybox(sky); }
 
 void MissionScene::setListenerVolume(float volume) { AudioListener::setVolume(volume); }
@@ -40,6 +42,12 @@ void MissionScene::setListenerVolume(float volume) { AudioListener::setVolume(vo
 void MissionScene::disableBehaviour(GameObject& o, std::string_view typeName) {
     if (const TypeInfo* type = TypeRegistry::find(typeName))
         if (Component* c = o.getComponent(*type)) c->setEnabled(false);
+}
+
+int MissionScene::buildIndex() {
+    World* w = World::current();
+    const SceneManager* m = w ? w->system<SceneManager>() : nullptr;
+    return m ? m->activeSceneIndex() : -1;
 }
 
 void MissionScene::loadScene(int buildIndex) {

@@ -46,6 +46,16 @@ TEST_F(SmoothFollowTest, FramingsSettleBehindAndAboveTheAnchor) {
     }
 }
 
+TEST_F(SmoothFollowTest, SetTarHeardUpTheHierarchyKeepsTheScenesFraming) {
+    GameObject& lens = world.createObject("Lens", &cam.transform());
+    follow->distance = 4;
+    follow->height = 1;
+    ASSERT_TRUE(lens.sendMessageUpwards("SetTar", Ref<GameObject>(&anchor)));
+    EXPECT_EQ(follow->target.get(), &anchor.transform());
+    EXPECT_EQ(follow->distance, 4);
+    EXPECT_EQ(follow->height, 1);
+}
+
 TEST_F(SmoothFollowTest, TurnsTheShortWayAndNotAtAllWithoutDamping) {
     cam.transform().setEulerAngles({0, 10, 0});
     follow->SetTarget(&anchor.transform());

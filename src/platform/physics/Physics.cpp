@@ -2,6 +2,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace zk {
@@ -31,6 +32,14 @@ int Physics::raycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHi
 bool Physics::raycastFromScreen(const Camera& camera, const Vec2& pixel, RaycastHit& hit, float maxDistance,
                                 int layerMask, bool hitTriggers) {
     return raycast(camera.screenPointToRay(pixel), maxDistance, hit, layerMask, hitTriggers);
+}
+
+bool Physics::pointerDownHit(const Camera& camera, RaycastHit& hit, int layerMask) {
+    Vec2 at;
+    if (Input::getMouseButtonDown(0)) at = Input::mousePosition();
+    else if (Input::touchCount() > 0 && Input::touch(0).phase == TouchPhase::Began) at = Input::touch(0).position;
+    else return false;
+    return raycastFromScreen(camera, at, hit, Infinity, layerMask, true);
 }
 
 int Physics::overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int layerMask,

@@ -40,6 +40,10 @@ public:
     static bool raycastFromScreen(const Camera& camera, const Vec2& pixel, RaycastHit& hit,
                                   float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                                   bool hitTriggers = false);
+    // What the primary pointer went down on this frame (mouse button 0, or the first touch as it
+    // begins): the ray from the camera through it, of unlimited length, triggers included (3D
+    // buttons are usually triggers). False when the pointer did not go down or met nothing.
+    static bool pointerDownHit(const Camera& camera, RaycastHit& hit, int layerMask = DefaultRaycastLayers);
     // Colliders overlapping the sphere, into `out` (cleared first). Returns the count.
     static int overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int layerMask = AllLayers,
                              bool hitTriggers = false);

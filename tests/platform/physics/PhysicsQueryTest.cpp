@@ -2,6 +2,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 
 #include <random>
 
@@ -265,6 +266,40 @@ TEST_F(PhysicsQueryTest, ARayFromTheScreenCentreHitsWhatTheCameraFaces) {
     const Vec3 onScreen = camera.worldToScreenPoint(side.transform().position());
     ASSERT_TRUE(Physics::raycastFromScreen(camera, Vec2(onScreen), hit));
     EXPECT_EQ(hit.gameObject, &side);
+}
+
+TEST_F(PhysicsQueryTest, ThePointerPicksWhatItWentDownOnInThatFrameOnly) {
+    Screen::setSize(1280, 720);
+    Input::reset();
+    GameObject& cam = object("camera", Vec3(0, 2, -10));
+    Camera& camera = *cam.addComponent<Camera>();
+    GameObject& button = object("button", Vec3(0, 2, 10));
+    box(button, Vec3(2), true); // a trigger: 3D buttons usually are
+    const Vec2 centre(640, 360), corner(5, 5);
+    struct Case {
+        const char* what;
+        std::function<void()> queue;
+        bool picked;
+    };
+    const Case cases[] = {
+        {"mouse down on it", [&] { Input::queuePointer(0, true, centre); }, true},
+        {"mouse held from before", [] {}, false},
+        {"mouse down elsewhere", [&] { Input::queuePointer(0, false, corner), Input::queuePointer(0, true, corner); }, false},
+        {"the other mouse button", [&] { Input::queuePointer(0, false, centre), Input::queuePointer(1, true, centre); }, false},
+        {"first touch begins on it", [&] { Input::queueTouch(0, TouchPhase::Began, centre); }, true},
+        {"the touch rests", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.queue();
+        Input::beginFrame();
+        RaycastHit hit;
+        EXPECT_EQ(Physics::pointerDownHit(camera, hit), c.picked);
+        if (c.picked) {
+            EXPECT_EQ(hit.gameObject, &button);
+        }
+    }
+    Input::reset();
 }
 
 TEST_F(PhysicsQueryTest, StaticGeometryForTheNavigationMesh) {
