@@ -15,6 +15,7 @@
 #include "camera/CameraShake.h"
 #include "camera/CamFollowScript.h"
 #include "camera/cuberotatecamera.h"
+#include "controllers/GameDialogs.h"
 #include "controllers/TimeController.h"
 #include "mission/CustomContoller.h"
 #include "effects/heliBigFan.h"
@@ -102,6 +103,7 @@ void registerGameTypes() {
     TypeRegistry::add(PlayerFire::staticType());
     TypeRegistry::add(FightController::staticType());
     TypeRegistry::add(TimeController::staticType());
+    TypeRegistry::add(GameDialogs::staticType());
 
     // The radar's indicator draws nothing while the mission is paused.
     Radar::setPausePredicate([] { return CustomContoller::isGamePaused; });
