@@ -79,6 +79,10 @@ void GameDialogs::describe(TypeBuilder<GameDialogs>& t) {
     t.op("Btn_Restart", &GameDialogs::Btn_Restart);
     t.op("Btn_Next", &GameDialogs::Btn_Next);
     t.op("Btn_Resume", &GameDialogs::Btn_Resume);
+    t.op("TransfarmSimple", &GameDialogs::TransfarmSimple);
+    t.op("TransfarmWBoy", &GameDialogs::TransfarmWBoy);
+    t.op("TransfarmWolf", &GameDialogs::TransfarmWolf);
+    t.op("Transfarm", &GameDialogs::Transfarm);
     t.op("Dia_GameOver", &GameDialogs::Dia_GameOver);
     t.op("Dia_Success", &GameDialogs::Dia_Success);
     t.op("Dia_Failed", &GameDialogs::Dia_Failed);

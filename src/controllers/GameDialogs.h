@@ -87,6 +87,11 @@ class GameDialogs : public Behaviour {
     void Btn_Next();
     void Btn_Resume();
 
+    void TransfarmSimple();
+    void TransfarmWBoy();
+    void TransfarmWolf();
+    void Transfarm(bool isWolf);
+
     void Dia_Success();
     void Dia_Failed(std::string statement);
     void Dia_GameOver();
@@ -110,6 +115,9 @@ private:
     bool openOutcome(const Ref<GameObject>& dialog);
     void sendSetTar(GameObject& from, GameObject& form) const;
     void enableRadar(GameObject& form) const;
+    void switchTo(int target);
+    // fighter, the joystick's person, the camera's target and the portrait.
+    void becomeFighter(GameObject& form, const Sprite& portrait);
 
     bool outcome_ = false;
     bool outcomeComing_ = false;
