@@ -5,7 +5,7 @@
 
 #include "game/Autopilot.h"
 #include "mission/CustomContoller.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
 

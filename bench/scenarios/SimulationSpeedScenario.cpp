@@ -6,8 +6,8 @@
 
 #include "game/Autopilot.h"
 #include "game/GameStart.h"
-#include "platform/app/Application.h"
 #include "platform/app/Options.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"

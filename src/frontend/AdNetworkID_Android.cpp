@@ -2,11 +2,11 @@
 
 #include "frontend/AdFacade.h"
 #include "frontend/AdNetwork.h"
-#include "platform/app/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/kits/android/AndroidBridge.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/Settings.h"
 
 namespace zk {
 namespace {

@@ -4,7 +4,7 @@
 #include "frontend/AdNetwork.h"
 #include "frontend/AdNetworkID_Android.h"
 #include "frontend/FrontEndScenes.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

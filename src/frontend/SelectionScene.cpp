@@ -2,7 +2,7 @@
 
 #include "frontend/FrontEndScenes.h"
 #include "frontend/excavatorselectionscript.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"

@@ -9,18 +9,18 @@
 #include "game/GameTypes.h"
 #include "game/Monkey.h"
 #include "mission/LevelManager.h"
-#include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Options.h"
-#include "platform/app/Settings.h"
 #include "platform/app/Summary.h"
+#include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/kits/adverts/AdvertService.h"
-#include "platform/kits/android/AndroidBridge.h"
 #include "platform/kits/adverts/RecordingAdProvider.h"
+#include "platform/kits/android/AndroidBridge.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/Settings.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,11 +2,11 @@
 #include "frontend/AdNetwork.h"
 #include "frontend/AdNetworkID_Android.h"
 #include "frontend/FrontEndFixture.h"
-#include "platform/app/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/kits/android/AndroidBridge.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/Settings.h"
 
 #include <fstream>
 #include <sstream>

@@ -3,14 +3,14 @@
 #include "frontend/AdNetworkID_Android.h"
 #include "frontend/FrontEndFixture.h"
 #include "frontend/MainMenuButtonScript.h"
-#include "platform/app/Application.h"
-#include "platform/app/Settings.h"
+#include "platform/core/Application.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/kits/adverts/AdvertService.h"
 #include "platform/kits/android/AndroidBridge.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/Settings.h"
 #include "platform/ui/SpriteRenderer.h"
 
 namespace zk::test {

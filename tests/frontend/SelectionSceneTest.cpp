@@ -2,7 +2,7 @@
 #include "frontend/SelectionScene.h"
 #include "frontend/excavatorselectionscript.h"
 #include "frontend/loadingbar.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"

@@ -4,10 +4,10 @@
 // naming the file and saying what is wrong is the expected answer to bad input; anything else
 // escaping, a crash, a hang or an error without a message is a finding.
 #include "frontend/AdNetworkID_Android.h"
-#include "platform/app/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/kits/adverts/HouseAdProvider.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/Settings.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The game's in-process session: what it leaves behind when it ends is what the next one, and
 // the next test in the same process, starts from.
-#include "game/GameSession.h"
 #include "frontend/excavatorselectionscript.h"
-#include "platform/app/Application.h"
+#include "game/GameSession.h"
+#include "platform/core/Application.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/kits/android/AndroidBridge.h"

@@ -2,9 +2,9 @@
 // reported with the event that came before them, and a seed makes the same events again.
 #include "game/GameSession.h"
 #include "game/Monkey.h"
-#include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Options.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"

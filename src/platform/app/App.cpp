@@ -1,24 +1,24 @@
 #include "platform/app/App.h"
 
-#include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputPlayer.h"
 #include "platform/app/InputRecorder.h"
 #include "platform/app/Options.h"
-#include "platform/app/Settings.h"
 #include "platform/app/StateHash.h"
 #include "platform/app/Summary.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/kits/adverts/AdvertService.h"
-#include "platform/kits/android/AndroidBridge.h"
 #include "platform/kits/adverts/HouseAdProvider.h"
+#include "platform/kits/android/AndroidBridge.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/DataChecker.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Settings.h"
 
 #include <algorithm>
 #include <iostream>

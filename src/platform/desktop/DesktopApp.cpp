@@ -1,8 +1,8 @@
 #include "platform/desktop/DesktopApp.h"
 
-#include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Options.h"
+#include "platform/core/Application.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/DesktopEvents.h"

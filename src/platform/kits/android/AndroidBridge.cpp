@@ -1,6 +1,6 @@
 #include "platform/kits/android/AndroidBridge.h"
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/OverlayUi.h"

@@ -1,5 +1,5 @@
-#include "platform/app/Settings.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/Settings.h"
 
 #include <gtest/gtest.h>
 

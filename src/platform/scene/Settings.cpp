@@ -1,4 +1,4 @@
-#include "platform/app/Settings.h"
+#include "platform/scene/Settings.h"
 
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneFile.h"
