@@ -15,6 +15,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiOverlay.h"
+#include "platform/ui/UiShapes.h"
 #include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
@@ -32,6 +34,17 @@ class Pressed : public Behaviour {
     static void describe(TypeBuilder<Pressed>& t) { t.op("press", &Pressed::press); }
 };
 ZK_DEFINE_TYPE(Pressed, "Pressed")
+
+// A red disc low on the left and a blue triangle high on the right, in the UI's pixels (y up).
+class Marks final : public UiOverlay {
+    ZK_TYPE(Marks)
+    static void describe(TypeBuilder<Marks>&) {}
+    void addShapes(UiShapes& out, float, float) const override {
+        out.circle({100, 60}, 20, {1, 0, 0, 1});
+        out.triangle({400, 300}, {440, 300}, {420, 340}, {0, 0, 1, 1});
+    }
+};
+ZK_DEFINE_TYPE(Marks, "Marks")
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -289,6 +302,38 @@ TEST_F(RenderTest, UiImageAndTextOverTheScene) {
             shown = (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) || (c.g > 0.7f && c.r < 0.1f);
         }
     EXPECT_FALSE(shown) << "a panel scaled to nothing is not drawn";
+}
+
+TEST_F(RenderTest, OverlayShapesGoOverTheCanvasesTheRightWayUp) {
+    UiSystem ui(world);
+    Screen::setSize(640, 360);
+    world.createObject("Overlay").addComponent<Marks>(); // before the canvas, still over it
+    GameObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>();
+    GameObject& panel = world.createObject("Panel", &canvas.transform());
+    auto* rt = panel.addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->sizeDelta = {1280, 720}; // the whole window
+    panel.addComponent<Image>()->color = {0, 0.8f, 0, 1};
+    draw();
+    struct Spot {
+        const char* what;
+        int x, yFromTop;
+        Color want;
+    };
+    const Spot spots[] = {
+        {"the disc", 100, 360 - 60, {1, 0, 0, 1}},
+        {"the triangle", 420, 360 - 310, {0, 0, 1, 1}},
+        {"where the disc would be upside down", 100, 60, {0, 0.8f, 0, 1}},
+        {"the panel elsewhere", 300, 180, {0, 0.8f, 0, 1}},
+    };
+    for (const Spot& s : spots) {
+        const Color c = pixel(s.x, s.yFromTop);
+        EXPECT_NEAR(c.r, s.want.r, 0.05f) << s.what;
+        EXPECT_NEAR(c.g, s.want.g, 0.05f) << s.what;
+        EXPECT_NEAR(c.b, s.want.b, 0.05f) << s.what;
+    }
 }
 
 TEST_F(RenderTest, AMouseClickInTheWindowRunsTheButtonsBoundOperation) {

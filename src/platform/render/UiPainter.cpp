@@ -1,17 +1,14 @@
 #include "platform/render/UiPainter.h"
 
-#include "platform/core/Camera.h"
 #include "platform/core/World.h"
 #include "platform/graphics/MaterialLibrary.h"
-#include "platform/kits/hud/MinimapController.h"
-#include "platform/kits/hud/MinimapMarker.h"
-#include "platform/kits/hud/Radar.h"
 #include "platform/render/Batch2D.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiShapes.h"
 #include "platform/ui/UiSystem.h"
 
 #include <cmath>
@@ -50,28 +47,33 @@ void wrap(const Batch2D& b, const std::string& s, float size, float maxWidth, st
 } // namespace
 
 void UiPainter::paint(World& world, Batch2D& batch, int width, int height) {
-    width_ = width;
     height_ = height;
     UiSystem* ui = world.system<UiSystem>();
-    if (ui) {
-        for (const UiSystem::DrawItem& item : ui->drawList()) {
-            const float scale = item.canvas ? item.canvas->scaleFactor() : 1.0f;
-            if (item.image) image(batch, *item.image, item.rect, item.color, scale);
-            if (item.text) text(batch, *item.text, item.rect, item.color, scale);
-        }
-        // The keyboard/gamepad focus: a frame around the focused control.
-        if (const Selectable* f = ui->focused(); f && f->isActiveAndEnabled()) {
-            const Rect r = f->screenRect();
-            const float x = r.min.x - 4, y = static_cast<float>(height) - r.max.y - 4, w = r.width() + 8, h = r.height() + 8;
-            const Color c{1, 0.85f, 0.2f, 1};
-            batch.rect(x, y, w, 3, c);
-            batch.rect(x, y + h - 3, w, 3, c);
-            batch.rect(x, y, 3, h, c);
-            batch.rect(x + w - 3, y, 3, h, c);
+    if (!ui) return;
+    for (const UiSystem::DrawItem& item : ui->drawList()) {
+        const float scale = item.canvas ? item.canvas->scaleFactor() : 1.0f;
+        if (item.image) image(batch, *item.image, item.rect, item.color, scale);
+        if (item.text) text(batch, *item.text, item.rect, item.color, scale);
+    }
+    // The keyboard/gamepad focus: a frame around the focused control.
+    if (const Selectable* f = ui->focused(); f && f->isActiveAndEnabled()) {
+        const Rect r = f->screenRect();
+        const float x = r.min.x - 4, y = static_cast<float>(height) - r.max.y - 4, w = r.width() + 8, h = r.height() + 8;
+        const Color c{1, 0.85f, 0.2f, 1};
+        batch.rect(x, y, w, 3, c);
+        batch.rect(x, y + h - 3, w, 3, c);
+        batch.rect(x, y, 3, h, c);
+        batch.rect(x + w - 3, y, 3, h, c);
+    }
+    // The overlays' shapes (the minimap, the radar's marks) over everything; their y runs up.
+    const float top = static_cast<float>(height);
+    auto down = [top](Vec2 p) { return Vec2(p.x, top - p.y); };
+    for (const UiShapes::Shape& s : ui->overlays(width, height).items()) {
+        switch (s.kind) {
+        case UiShapes::Shape::Kind::Circle: batch.circle(s.a.x, top - s.a.y, s.radius, s.color); break;
+        case UiShapes::Shape::Kind::Triangle: batch.triangle(down(s.a), down(s.b), down(s.c), s.color); break;
         }
     }
-    minimap(world, batch);
-    radar(world, batch);
 }
 
 void UiPainter::image(Batch2D& b, const Image& img, const Rect& r, const Color& c, float scale) {
@@ -145,77 +147,6 @@ void UiPainter::text(Batch2D& b, const Text& t, const Rect& r, const Color& c, f
         const float x = r.min.x + (w - lw) * align.x;
         const float baseline = blockTop + lh * static_cast<float>(i) + size * 0.95f;
         b.text(lines_[i], x, baseline, size, c);
-    }
-}
-
-void UiPainter::minimap(World& world, Batch2D& b) {
-    // The map draws inside the rect of the minimap controller's object, when it is shown.
-    const auto* ui = world.system<UiSystem>();
-    if (!ui) return;
-    MinimapController* map = world.findObjectOfType<MinimapController>();
-    if (!map || !map->enabled() || !map->target) return;
-    const Image* img = map->getComponent<Image>();
-    if (!img || !img->isActiveAndEnabled()) return;
-    const Rect r = RectTransform::screenRectOf(map->transform());
-    const float cx = r.center().x, cy = static_cast<float>(height_) - r.center().y;
-    const float radiusPx = std::min(r.width(), r.height()) * 0.5f;
-    const Transform& target = *map->target;
-    const Vec3 centre = target.position();
-    const float yaw = map->rotateWithTarget ? target.eulerAngles().y * kDeg2Rad : 0.0f;
-    const float k = radiusPx / std::max(map->radius, 1.0f);
-    for (const MinimapMarker* m : MinimapMarker::all()) {
-        if (!m->markerActive) continue;
-        const Vec3 d = m->transform().position() - centre;
-        // Turn the world so that the target's heading points up the map.
-        const float rx = d.x * std::cos(yaw) - d.z * std::sin(yaw);
-        const float rz = d.x * std::sin(yaw) + d.z * std::cos(yaw);
-        Vec2 p(rx * k, -rz * k);
-        const float len = glm::length(p);
-        if (len > radiusPx - m->size * 0.5f) p *= (radiusPx - m->size * 0.5f) / len; // pinned to the rim
-        b.circle(cx + p.x, cy + p.y, m->size * 0.5f, m->color);
-    }
-    // The player: an arrow in the middle.
-    const float s = radiusPx * 0.12f;
-    const float heading = map->rotateWithTarget ? 0.0f : target.eulerAngles().y * kDeg2Rad;
-    auto rot = [&](Vec2 v) {
-        return Vec2(cx + v.x * std::cos(heading) - v.y * std::sin(heading), cy + v.x * std::sin(heading) + v.y * std::cos(heading));
-    };
-    b.circle(cx, cy, s * 0.9f, {0.05f, 0.1f, 0.2f, 0.8f});
-    const Color arrow{0.3f, 0.8f, 1.0f, 1};
-    const Vec2 tip = rot({0, -s}), left = rot({-s * 0.7f, s * 0.7f}), right = rot({s * 0.7f, s * 0.7f});
-    b.triangle(tip, left, right, arrow);
-}
-
-void UiPainter::radar(World& world, Batch2D& b) {
-    if (!Radar::shouldDraw()) return;
-    const Radar* radar = Radar::active();
-    const Camera* cam = Camera::main();
-    if (!radar || !cam) return;
-    static thread_local std::vector<GameObject*> targets;
-    world.findAllWithTag(radar->targetTag, targets);
-    const Vec3 from = radar->transform().position();
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    const float margin = 28;
-    for (GameObject* t : targets) {
-        const Vec3 pos = t->transform().position();
-        if (glm::length(pos - from) > radar->range) continue;
-        Vec3 sp = cam->worldToScreenPoint(pos + Vec3(0, 2, 0));
-        Vec2 p(sp.x, h - sp.y);
-        const bool onScreen = sp.z > 0 && p.x > margin && p.x < w - margin && p.y > margin && p.y < h - margin;
-        if (onScreen) {
-            b.triangle({p.x - 8, p.y - 12}, {p.x + 8, p.y - 12}, {p.x, p.y}, radar->color);
-            continue;
-        }
-        // Off screen (or behind): an arrow on the edge pointing towards it.
-        Vec2 dir(p.x - w * 0.5f, p.y - h * 0.5f);
-        if (sp.z < 0) dir = -dir;
-        if (glm::length(dir) < 1e-3f) dir = {0, 1};
-        dir = glm::normalize(dir);
-        const float tx = dir.x != 0 ? (w * 0.5f - margin) / std::fabs(dir.x) : 1e9f;
-        const float ty = dir.y != 0 ? (h * 0.5f - margin) / std::fabs(dir.y) : 1e9f;
-        const Vec2 at = Vec2(w * 0.5f, h * 0.5f) + dir * std::min(tx, ty);
-        const Vec2 side(-dir.y, dir.x);
-        b.triangle(at + dir * 14.0f, at - dir * 6.0f + side * 10.0f, at - dir * 6.0f - side * 10.0f, radar->color);
     }
 }
 

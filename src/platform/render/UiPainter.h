@@ -1,7 +1,7 @@
 #pragma once
 // Draws the UI model into a Batch2D: the draw list of the UI system (images with their sprites,
-// fills and rounded corners; texts with alignment, wrapping and best fit), then the minimap and
-// the radar's target indicator. Internal to the renderer.
+// fills and rounded corners; texts with alignment, wrapping and best fit), the focus frame, then
+// the overlays' shapes. Internal to the renderer.
 #include <string>
 #include <vector>
 
@@ -21,10 +21,8 @@ public:
 private:
     void image(Batch2D& b, const Image& img, const Rect& r, const Color& c, float scale);
     void text(Batch2D& b, const Text& t, const Rect& r, const Color& c, float scale);
-    void minimap(World& world, Batch2D& b);
-    void radar(World& world, Batch2D& b);
     std::vector<std::string> lines_;
-    int height_ = 0, width_ = 0;
+    int height_ = 0;
 };
 
 } // namespace zk

@@ -8,6 +8,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiOverlay.h"
 
 #include <algorithm>
 
@@ -75,13 +76,17 @@ void UiSystem::remove(Selectable& s) {
 }
 void UiSystem::add(SpriteRenderer& s) { addOnce(sprites_, s); }
 void UiSystem::remove(SpriteRenderer& s) { drop(sprites_, s); }
+void UiSystem::add(UiOverlay& o) { addOnce(overlays_, o); }
+void UiSystem::remove(UiOverlay& o) { drop(overlays_, o); }
 
 void UiSystem::onSceneCleared(World&) {
     canvases_.clear();
     graphics_.clear();
     selectables_.clear();
     sprites_.clear();
+    overlays_.clear();
     items_.clear();
+    shapes_.clear();
     pressed_.reset();
 }
 
@@ -123,6 +128,15 @@ void UiSystem::refresh() {
 const std::vector<UiSystem::DrawItem>& UiSystem::drawList() {
     refresh();
     return items_;
+}
+
+const UiShapes& UiSystem::overlays(int width, int height) {
+    // Stable: within one order the list keeps the order the overlays were enabled in.
+    std::stable_sort(overlays_.begin(), overlays_.end(),
+                     [](const UiOverlay* a, const UiOverlay* b) { return a->overlayOrder() < b->overlayOrder(); });
+    shapes_.clear();
+    for (const UiOverlay* o : overlays_) o->addShapes(shapes_, static_cast<float>(width), static_cast<float>(height));
+    return shapes_;
 }
 
 UiSystem::Hit UiSystem::hitTest(Vec2 pixel) {

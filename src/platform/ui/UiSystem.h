@@ -1,7 +1,8 @@
 #pragma once
 // The world's user interface: the live canvases, graphics, controls and sprite renderers (each
 // registers itself from onEnable to onDisable, so nothing scans the scene), the pointer's
-// press, drag and click on controls, and the draw list for the renderer.
+// press, drag and click on controls, and the draw lists for the renderer: the graphics, and the
+// shapes of the overlays (UiOverlay) over them.
 //
 // Order on screen: canvases by sortingOrder (then their roots' creation order), and within a
 // canvas the hierarchy's order: children over their parent, later siblings over earlier ones.
@@ -20,6 +21,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/WorldSystem.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/UiShapes.h"
 
 #include <string_view>
 #include <vector>
@@ -32,6 +34,7 @@ class Image;
 class Selectable;
 class SpriteRenderer;
 class Text;
+class UiOverlay;
 
 class UiSystem final : public WorldSystem {
 public:
@@ -76,6 +79,9 @@ public:
     // Bottom first. Valid until the next call of drawList or hitTest, or a UI component's
     // enable or disable.
     const std::vector<DrawItem>& drawList();
+    // What the overlays draw over every canvas this frame, on a screen of `width` x `height`
+    // pixels. Valid until the next call.
+    const UiShapes& overlays(int width, int height);
     const std::vector<Canvas*>& canvases() const { return canvases_; }
     const std::vector<SpriteRenderer*>& spriteRenderers() const { return sprites_; }
 
@@ -88,6 +94,8 @@ public:
     void remove(Selectable& s);
     void add(SpriteRenderer& s);
     void remove(SpriteRenderer& s);
+    void add(UiOverlay& o);
+    void remove(UiOverlay& o);
 
 private:
     void refresh();
@@ -99,7 +107,9 @@ private:
     std::vector<Graphic*> graphics_;
     std::vector<Selectable*> selectables_;
     std::vector<SpriteRenderer*> sprites_;
+    std::vector<UiOverlay*> overlays_;
     std::vector<DrawItem> items_;
+    UiShapes shapes_;
     Ref<Selectable> pressed_;
     Ref<Selectable> focus_;
     std::vector<Selectable*> focusOrder_;

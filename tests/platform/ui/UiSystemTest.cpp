@@ -9,6 +9,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiOverlay.h"
 #include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,17 @@ class UiProbeTwin : public Behaviour {
     void tap() { UiProbe::calls().push_back(name() + ": twin tap"); }
 };
 ZK_DEFINE_TYPE(UiProbeTwin, "UiProbeTwin")
+
+// An overlay that draws one dot at (x, 0).
+class UiDot final : public UiOverlay {
+    ZK_TYPE(UiDot)
+    float x = 0;
+    int order = 0;
+    static void describe(TypeBuilder<UiDot>&) {}
+    int overlayOrder() const override { return order; }
+    void addShapes(UiShapes& out, float, float) const override { out.circle({x, 0}, 1, {}); }
+};
+ZK_DEFINE_TYPE(UiDot, "UiDot")
 
 namespace {
 
@@ -412,6 +424,33 @@ TEST_F(UiSystemTest, CopiesKeepTheirBindingsPointingIntoTheCopyButNotListeners) 
     EXPECT_EQ(cb->onClick.listenerCount(), 0u);
     EXPECT_TRUE(ui.click(*copy)); // the copy is the later sibling, on top
     EXPECT_EQ(UiProbe::calls(), (Names{"Badge: tap"}));
+}
+
+// Overlays draw by their order, then in the order they were enabled; inactive ones draw nothing.
+TEST_F(UiSystemTest, OverlaysDrawByOrderThenInTheOrderTheyWereEnabled) {
+    auto dot = [&](float x, int order) -> UiDot& {
+        auto* d = world.createObject("Dot").addComponent<UiDot>();
+        d->x = x;
+        d->order = order;
+        return *d;
+    };
+    auto xs = [&] {
+        std::vector<float> out;
+        for (const auto& s : ui.overlays(1280, 720).items()) out.push_back(s.a.x);
+        return out;
+    };
+    dot(1, 1);
+    UiDot& b = dot(2, 0);
+    dot(3, 0);
+    EXPECT_EQ(xs(), (std::vector<float>{2, 3, 1}));
+    b.setEnabled(false);
+    EXPECT_EQ(xs(), (std::vector<float>{3, 1}));
+    b.setEnabled(true);
+    EXPECT_EQ(xs(), (std::vector<float>{3, 2, 1}));
+    b.gameObject().setActive(false);
+    EXPECT_EQ(xs(), (std::vector<float>{3, 1}));
+    world.clear();
+    EXPECT_TRUE(xs().empty());
 }
 
 } // namespace
