@@ -16,7 +16,7 @@
 
 namespace zk {
 
-struct JsonValue;
+class JsonValue;
 struct SceneFile;
 
 class Settings {
