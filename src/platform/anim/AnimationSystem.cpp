@@ -1,11 +1,10 @@
 #include "platform/anim/AnimationSystem.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/core/DataFileCache.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-
-#include <map>
 
 #ifndef ZK_DATA_DIR
 #define ZK_DATA_DIR "data"
@@ -14,13 +13,8 @@
 namespace zk {
 
 namespace {
-std::string& dirSetting() {
-    static std::string dir = std::string(ZK_DATA_DIR) + "/animators";
-    return dir;
-}
-// A failed load is kept as nullptr so that a bad file is read and reported once, not per frame.
-std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& cache() {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> c;
+DataFileCache<AnimatorController>& cache() {
+    static DataFileCache<AnimatorController> c("animator controller", std::string(ZK_DATA_DIR) + "/animators");
     return c;
 }
 } // namespace
@@ -45,33 +39,23 @@ void AnimationSystem::animate(World& world, float dt) {
     }
 }
 
-void AnimationSystem::setAnimatorDir(std::string dir) {
-    dirSetting() = std::move(dir);
-    cache().clear();
-}
+void AnimationSystem::setAnimatorDir(std::string dir) { cache().setDir(std::move(dir)); }
 
-const std::string& AnimationSystem::animatorDir() { return dirSetting(); }
+const std::string& AnimationSystem::animatorDir() { return cache().dir(); }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::controller(std::string_view name) {
-    auto& c = cache();
-    if (auto it = c.find(name); it != c.end()) return it->second;
-    std::shared_ptr<const AnimatorController> loaded;
-    if (name.find_first_of("/\\") != std::string_view::npos) {
-        // Names come from scene files; they must not reach outside the animator directory.
-        Log::error("animator controller \"{}\": names a path; give the file name without directories", name);
-    } else {
+    return cache().get(name, [](const std::string& dir, std::string_view n) -> std::shared_ptr<const AnimatorController> {
         try {
-            loaded = AnimatorController::load(fmt::format("{}/{}.json", dirSetting(), name));
+            return AnimatorController::load(fmt::format("{}/{}.json", dir, n));
         } catch (const AnimatorControllerError& e) {
             Log::error("{}", e.what());
+            return nullptr;
         }
-    }
-    c.emplace(std::string(name), loaded);
-    return loaded;
+    });
 }
 
 void AnimationSystem::addController(std::string name, std::shared_ptr<const AnimatorController> ctrl) {
-    cache()[std::move(name)] = std::move(ctrl);
+    cache().add(std::move(name), std::move(ctrl));
 }
 
 void AnimationSystem::clearControllers() { cache().clear(); }

@@ -2,10 +2,10 @@
 
 #include "platform/audio/SoundSynth.h"
 #include "platform/audio/WavFile.h"
+#include "platform/core/DataFileCache.h"
 #include "platform/core/Log.h"
 
 #include <filesystem>
-#include <map>
 
 #ifndef ZK_DATA_DIR
 #define ZK_DATA_DIR "data"
@@ -14,22 +14,13 @@
 namespace zk {
 
 namespace {
-std::string& dirSetting() {
-    static std::string dir = std::string(ZK_DATA_DIR) + "/sounds";
-    return dir;
-}
-std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& cache() {
-    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> c;
+DataFileCache<AudioClip>& cache() {
+    static DataFileCache<AudioClip> c("sound", std::string(ZK_DATA_DIR) + "/sounds");
     return c;
 }
 
-std::shared_ptr<const AudioClip> resolve(std::string_view name) {
-    if (name.find_first_of("/\\") != std::string_view::npos) {
-        // Names come from scene files; they must not reach outside the sound directory.
-        Log::error("sound \"{}\": names a path; give the file name without directories", name);
-        return nullptr;
-    }
-    const std::string path = fmt::format("{}/{}.wav", dirSetting(), name);
+std::shared_ptr<const AudioClip> resolve(const std::string& dir, std::string_view name) {
+    const std::string path = fmt::format("{}/{}.wav", dir, name);
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
         try {
@@ -46,24 +37,17 @@ std::shared_ptr<const AudioClip> resolve(std::string_view name) {
 
 std::shared_ptr<const AudioClip> SoundLibrary::get(std::string_view name) {
     if (name.empty()) return nullptr;
-    auto& c = cache();
-    if (auto it = c.find(name); it != c.end()) return it->second;
-    auto clip = resolve(name);
-    c.emplace(std::string(name), clip);
-    return clip;
+    return cache().get(name, resolve);
 }
 
-void SoundLibrary::setSoundDir(std::string dir) {
-    dirSetting() = std::move(dir);
-    cache().clear();
-}
+void SoundLibrary::setSoundDir(std::string dir) { cache().setDir(std::move(dir)); }
 
-const std::string& SoundLibrary::soundDir() { return dirSetting(); }
+const std::string& SoundLibrary::soundDir() { return cache().dir(); }
 
 void SoundLibrary::add(std::shared_ptr<const AudioClip> clip) {
     if (!clip) return;
     std::string name = clip->name();
-    cache()[std::move(name)] = std::move(clip);
+    cache().add(std::move(name), std::move(clip));
 }
 
 void SoundLibrary::clear() { cache().clear(); }
