@@ -17,6 +17,8 @@ public:
     static float realtimeSinceStartup() { return static_cast<float>(realtime_); }
     static std::int64_t frameCount() { return frameCount_; }
     static float fixedDeltaTime() { return 0.02f; }
+    // The slack with which a clock counts as having reached a target: sums of steps round.
+    static constexpr double kClockEpsilon = 1e-7;
 
     static double timeAsDouble() { return time_; }
     static double realtimeAsDouble() { return realtime_; }

@@ -10,7 +10,6 @@ namespace {
 World* currentWorld = nullptr;
 constexpr double kFixedStep = 0.02;
 constexpr int kMaxFixedSteps = 8; // a long frame is dropped rather than spiralling
-constexpr double kClockEpsilon = 1e-7;
 // The behaviour lists run to thousands in a battle, each behaviour apart in memory: the loops
 // fetch this many ahead of their turn.
 constexpr std::size_t kFetchAhead = 8;
@@ -298,13 +297,13 @@ void World::flushDestroyQueue() {
     bool anyDue = false;
     for (auto& d : delayed_) {
         d.remaining -= Time::deltaTime();
-        if (d.remaining > kClockEpsilon) continue;
+        if (d.remaining > Time::kClockEpsilon) continue;
         anyDue = true;
         if (GameObject* o = d.object.get()) destroy(*o);
     }
     if (anyDue)
         delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                      [](const DelayedDestroy& d) { return d.remaining <= kClockEpsilon; }),
+                                      [](const DelayedDestroy& d) { return d.remaining <= Time::kClockEpsilon; }),
                        delayed_.end());
 
     bool any = false;
@@ -399,8 +398,6 @@ void World::clear() {
         if (!o->inScene_) continue;
         if (!o->transform_->parent_ || !o->transform_->parent_->gameObject().inScene_) destroyNow(*o);
     }
-    for (auto& s : sequences_)
-        if (s.co) s.co.destroy();
     sequences_.clear();
     behaviours_.clear();
     newBehaviours_.clear();
@@ -567,7 +564,7 @@ void World::runFixedSteps() {
     if (Time::deltaTime() <= 0) return;
     fixedAccumulator_ += Time::deltaTime();
     int steps = 0;
-    while (fixedAccumulator_ + kClockEpsilon >= kFixedStep && steps < kMaxFixedSteps) {
+    while (fixedAccumulator_ + Time::kClockEpsilon >= kFixedStep && steps < kMaxFixedSteps) {
         fixedAccumulator_ -= kFixedStep;
         ++steps;
         const std::size_t n = behaviours_.size();
@@ -606,7 +603,7 @@ void World::update(double unscaledDt, double realDt) {
             if (b->live_ && b->started_) guarded(*b, "update", [&] { b->update(); });
         }
     }
-    runSequences();
+    sequences_.run();
     for (WorldSystem* s : systems_) s->afterSequences(*this, dt);
     for (WorldSystem* s : systems_) s->animate(*this, dt);
     {
@@ -626,41 +623,6 @@ void World::endFrame() {
 
 // --- sequences -------------------------------------------------------------------------------
 
-namespace {
-// Coroutines on the call stack right now; stopping one of them must wait until it suspends.
-struct Running {
-    Sequence::CoHandle co;
-    Handle owner;
-};
-std::vector<Running> runningStack;
-std::vector<Sequence::CoHandle> stopWhenSuspended;
-
-bool onStack(Sequence::CoHandle co) {
-    for (const auto& e : runningStack)
-        if (e.co == co) return true;
-    return false;
-}
-
-bool stopRequested(Sequence::CoHandle co) {
-    auto it = std::find(stopWhenSuspended.begin(), stopWhenSuspended.end(), co);
-    if (it == stopWhenSuspended.end()) return false;
-    stopWhenSuspended.erase(it);
-    return true;
-}
-
-bool ready(const WaitCondition& w) {
-    if (Time::frameCount() <= w.frame) return false;
-    switch (w.kind) {
-    case WaitCondition::Kind::None:
-    case WaitCondition::Kind::NextFrame: return true;
-    case WaitCondition::Kind::Scaled: return Time::timeAsDouble() + kClockEpsilon >= w.until;
-    case WaitCondition::Kind::Realtime: return Time::realtimeAsDouble() + kClockEpsilon >= w.until;
-    case WaitCondition::Kind::Until: return w.predicate && w.predicate();
-    }
-    return true;
-}
-} // namespace
-
 SequenceId World::startSequence(Behaviour& owner, Sequence s) {
     Sequence::CoHandle co = s.release();
     if (!co) return {};
@@ -670,90 +632,18 @@ SequenceId World::startSequence(Behaviour& owner, Sequence s) {
         co.destroy();
         return {};
     }
-    const SequenceId id{nextSequenceId_++};
     owner.startedSequences_ = true;
-    runningStack.push_back({co, owner.handle()});
-    co.resume();
-    runningStack.pop_back();
-    const bool stopped = stopRequested(co);
-    if (co.done() || stopped) {
-        if (co.promise().error) {
-            try {
-                std::rethrow_exception(co.promise().error);
-            } catch (const MissingReference&) {
-                reportMissing(owner, "sequence");
-            } catch (const std::exception& e) {
-                reportFailure(owner, "sequence", e.what());
-            }
-        }
-        co.destroy();
-        return id;
-    }
-    sequences_.push_back({owner.handle(), co, id.value});
-    return id;
-}
-
-void World::runSequences() {
-    const std::size_t n = sequences_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Sequence::CoHandle co = sequences_[i].co;
-        if (!co) continue;
-        auto* owner = static_cast<Behaviour*>(Object::resolve(sequences_[i].owner));
-        if (!owner || !owner->gameObject().activeInHierarchy()) {
-            co.destroy();
-            sequences_[i].co = {};
-            continue;
-        }
-        if (!ready(co.promise().wait)) continue;
-        runningStack.push_back({co, sequences_[i].owner});
-        co.resume(); // may start more sequences: sequences_ can grow (and move) here
-        runningStack.pop_back();
-        const bool stopped = stopRequested(co);
-        if (co.done() || stopped) {
-            if (co.promise().error) {
-                try {
-                    std::rethrow_exception(co.promise().error);
-                } catch (const MissingReference&) {
-                    reportMissing(*owner, "sequence");
-                } catch (const std::exception& e) {
-                    reportFailure(*owner, "sequence", e.what());
-                }
-            }
-            co.destroy();
-            sequences_[i].co = {};
-        }
-    }
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const RunningSequence& r) { return !r.co; }),
-                     sequences_.end());
+    return sequences_.start(owner, co);
 }
 
 void World::stopSequences(const Behaviour& owner) {
     if (!owner.startedSequences_) return; // never started one: none to stop
-    const Handle h = owner.handle();
-    for (auto& r : sequences_) {
-        if (!r.co || !(r.owner == h)) continue;
-        if (!onStack(r.co)) r.co.destroy();
-        r.co = {};
-    }
-    // Sequences of this owner that are running right now (even in their first run, before they
-    // are listed) end as soon as they suspend.
-    for (const auto& e : runningStack)
-        if (e.owner == h && std::find(stopWhenSuspended.begin(), stopWhenSuspended.end(), e.co) == stopWhenSuspended.end())
-            stopWhenSuspended.push_back(e.co);
+    sequences_.stop(owner.handle());
 }
 
-bool World::isRunning(SequenceId id) const {
-    for (const auto& r : sequences_)
-        if (r.id == id.value && r.co) return true;
-    return false;
-}
+bool World::isRunning(SequenceId id) const { return sequences_.isRunning(id); }
 
-std::size_t World::runningSequences() const {
-    std::size_t n = 0;
-    for (const auto& r : sequences_)
-        if (r.co) ++n;
-    return n;
-}
+std::size_t World::runningSequences() const { return sequences_.running(); }
 
 // --- errors ------------------------------------------------------------------------------------
 

@@ -14,9 +14,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/SequenceRunner.h"
 #include "platform/core/WorldSystem.h"
 
-#include <coroutine>
 #include <set>
 #include <string>
 #include <string_view>
@@ -117,11 +117,6 @@ private:
     friend class Behaviour;
     friend class Component;
 
-    struct RunningSequence {
-        Handle owner;
-        Sequence::CoHandle co;
-        std::uint64_t id;
-    };
     struct DelayedDestroy {
         Ref<GameObject> object;
         double remaining;
@@ -138,8 +133,6 @@ private:
     void mergeNewBehaviours();
     void runStarts();
     void runFixedSteps();
-    void runSequences();
-    bool resumeSequence(RunningSequence& r);
     void flushDestroyQueue();
     void destroyNow(GameObject& o);
     void dropDestroyed();
@@ -161,7 +154,7 @@ private:
     std::vector<Behaviour*> mergeScratch_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
-    std::vector<RunningSequence> sequences_;
+    SequenceRunner sequences_{*this};
     std::vector<WorldSystem*> systems_;
     struct StringHash {
         using is_transparent = void;
@@ -181,7 +174,6 @@ private:
     std::unordered_map<std::string, TagList, StringHash, std::equal_to<>> tags_;
     std::set<std::pair<std::uint64_t, std::string>> reported_;
     std::uint64_t nextOrder_ = 1;
-    std::uint64_t nextSequenceId_ = 1;
     double fixedAccumulator_ = 0;
     int constructionDepth_ = 0;
     std::vector<GameObject*> constructed_;

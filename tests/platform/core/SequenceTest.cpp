@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace zk {
 namespace {
@@ -38,7 +39,17 @@ class Timer : public Behaviour {
         frames.push_back(-1);
         co_await wait(0);
     }
-    static void describe(TypeBuilder<Timer>& t) { t.op("byName", &Timer::byName); }
+    // Fails after `waits` waits, by touching the unset `other` or by throwing.
+    Sequence failing(int waits, bool missing) {
+        for (int i = 0; i < waits; ++i) co_await wait(0);
+        frames.push_back(waits);
+        if (missing) frames.push_back(other->frames.size());
+        throw std::runtime_error("jammed");
+    }
+    static void describe(TypeBuilder<Timer>& t) {
+        t.field("other", &Timer::other);
+        t.op("byName", &Timer::byName);
+    }
 };
 ZK_DEFINE_TYPE(Timer, "Timer")
 
@@ -127,6 +138,35 @@ TEST_F(SequenceTest, NestedStartsStopAllAndEndWithTheObject) {
     world.destroy(timer.gameObject());
     frames(1, 0.05);
     EXPECT_EQ(world.runningSequences(), 0u);
+}
+
+TEST_F(SequenceTest, AFailureIsReportedOnceAndEndsOnlyItsSequence) {
+    struct Case {
+        int waits;    // 0: in its first run, inside startSequence
+        bool missing; // a MissingReference, else another exception
+        const char* logged;
+    };
+    const Case cases[] = {
+        {0, true, "MissingReference: Timer.other on 't' is not set or was destroyed (in sequence)"},
+        {2, true, "MissingReference: Timer.other on 't' is not set or was destroyed (in sequence)"},
+        {0, false, "Timer on 't' failed in sequence: jammed"},
+        {2, false, "Timer on 't' failed in sequence: jammed"},
+    };
+    for (const Case& c : cases) {
+        World w;
+        Timer& t = *w.createObject("t").addComponent<Timer>();
+        t.startSequence(t.waitScaled(10));
+        LogCapture log;
+        for (int run = 0; run < 2; ++run) {
+            t.frames.clear();
+            t.startSequence(t.failing(c.waits, c.missing));
+            for (int i = 0; i < 4; ++i) w.step(0.05);
+            EXPECT_EQ(t.frames, (std::vector<std::int64_t>{c.waits})) << c.logged;
+        }
+        EXPECT_EQ(log.count(c.logged), 1) << "once, however often it fails";
+        EXPECT_EQ(log.count(LogLevel::Error), 1) << c.logged;
+        EXPECT_EQ(w.runningSequences(), 1u) << "the other sequence runs on: " << c.logged;
+    }
 }
 
 TEST_F(SequenceTest, StartByName) {
