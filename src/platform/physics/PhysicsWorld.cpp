@@ -123,7 +123,9 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-struct MeshData {
+// Named apart from the renderer's MeshData: both live in zk, and two classes of one name are one
+// class to the linker, which then keeps a single destructor for both.
+struct MeshShapeData {
     std::vector<Vec3> vertices; // scaled
     std::vector<int> indices;   // valid triples only
     std::unique_ptr<btTriangleIndexVertexArray> array;
@@ -151,7 +153,7 @@ struct ColliderSlot {
     int childIndex = -1;  // in the body's compound
     btTransform offset = btTransform::getIdentity(); // shape pose in the body's frame
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<MeshData> mesh;
+    std::unique_ptr<MeshShapeData> mesh;
     std::unique_ptr<btCollisionObject> object; // standalone or rider
     bool moved = false;    // a fixed collider that a script moved: kinematic from then on
     bool inStatic = false; // in the fixed ray index, at rayPos (else in the moving one, if anywhere)
@@ -648,7 +650,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         }
         case ShapeKind::Mesh: {
             const auto& m = static_cast<const MeshCollider&>(*s.collider);
-            auto data = std::make_unique<MeshData>();
+            auto data = std::make_unique<MeshShapeData>();
             data->vertices.reserve(m.vertices().size());
             for (const Vec3& v : m.vertices()) data->vertices.push_back(v * s.scale);
             std::size_t dropped = 0;
