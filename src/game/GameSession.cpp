@@ -2,25 +2,17 @@
 
 #include "frontend/AdFacade.h"
 #include "frontend/AdNetworkID_Android.h"
-#include "frontend/excavatorselectionscript.h"
 #include "game/Autopilot.h"
 #include "game/GameStart.h"
+#include "game/GameStatics.h"
 #include "game/GameSummary.h"
 #include "game/GameTypes.h"
 #include "game/Monkey.h"
-#include "mission/LevelManager.h"
+#include "platform/app/AppStart.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Options.h"
 #include "platform/app/Summary.h"
-#include "platform/core/Application.h"
-#include "platform/core/Random.h"
-#include "platform/core/Screen.h"
-#include "platform/core/Time.h"
-#include "platform/kits/adverts/AdvertService.h"
 #include "platform/kits/adverts/RecordingAdProvider.h"
-#include "platform/kits/android/AndroidBridge.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/scene/Settings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +28,12 @@ bool sessionAlive = false;
 GameHooks GameSession::hooks() {
     GameHooks hooks;
     hooks.registerTypes = registerGameTypes;
+    hooks.addSteps = [](StartUp& steps) {
+        // Before the settings, which configure hands some of them.
+        steps.insertAfter(AppStart::kProcess, {"game statics", resetGameStatics, {}});
+        // The game's adverts go while their provider is still there to hear of it.
+        steps.insertAfter(AppStart::kAdverts, {"game adverts", {}, AdFacade::reset});
+    };
     hooks.configure = AdNetworkID_Android::configure;
     hooks.start = startFromCommandLine;
     hooks.autoplay = Autopilot::start;
@@ -75,56 +73,37 @@ GameSession::GameSession(Setup setup) {
 GameSession::~GameSession() { end(); }
 
 Engine& GameSession::engine() {
-    if (!engine_) throw std::logic_error("this game session was set up without an engine");
-    return *engine_;
+    if (!start_ || !start_->engine()) throw std::logic_error("this game session was set up without an engine");
+    return *start_->engine();
 }
 
 void GameSession::begin(const Setup& setup) {
-    const GameHooks game = hooks();
-    registerPlatformTypes();
-    game.registerTypes();
-    Time::reset();
-    Input::reset();
-    Input::setPlatform(setup.platform);
-    Application::reset();
-    Random::seed(setup.seed);
-    AndroidBridge::setRecording(true);
-    AndroidBridge::clearRequests();
-    excavatorselectionscript::robot = 1;
-    excavatorselectionscript::sel = false;
-    excavatorselectionscript::isPopUpAppeard = false;
-    LevelManager::Instance().currentLevel.reset();
-    if (setup.settings) {
-        Settings settings = Settings::read(ZK_DATA_DIR);
-        game.configure(settings);
-        Settings::setCurrent(std::move(settings));
-    }
-    Prefs::open(dir_);
-    if (setup.engine) {
-        Options o;
-        o.headless = true;
-        engine_ = std::make_unique<Engine>(o);
-    }
-    ads_ = std::make_shared<RecordingAdProvider>();
-    AdvertService::instance().setProvider(ads_);
-    AdFacade::reset();
+    AppStart::Plan plan;
+    plan.platform = setup.platform;
+    plan.seed = setup.seed;
+    plan.readSettings = setup.settings;
+    plan.progress = AppStart::Progress::Directory;
+    plan.progressDir = dir_;
+    if (setup.engine)
+        plan.engine = [] {
+            Options o;
+            o.headless = true;
+            return o;
+        };
+    plan.adverts = [this] {
+        ads_ = std::make_shared<RecordingAdProvider>();
+        return AppStart::Adverts{ads_, nullptr};
+    };
+    start_ = std::make_unique<AppStart>(std::move(plan), hooks());
+    start_->run();
 }
 
 void GameSession::end() {
-    engine_.reset();
-    AdFacade::reset();
-    AdvertService::instance().setProvider(nullptr);
-    Prefs::close();
+    start_.reset();
     if (ownsDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    Input::reset();
-    Input::setPlatform(Platform::Desktop);
-    Application::reset();
-    AndroidBridge::clearRequests();
-    Time::setTimeScale(1);
-    Screen::setSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
     sessionAlive = false;
 }
 

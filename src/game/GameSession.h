@@ -1,12 +1,12 @@
 #pragma once
 // The game in this process. The executable hands the game's part (hooks()) to runApp; tests and
-// benchmarks that drive the game frame by frame build a GameSession instead, which sets up what a
-// headless run of the executable has, in the same order and with the same hooks: every type
-// registered, the deployment settings read and handed to the game, the saved progress opened,
-// one headless Engine on the shipped data and recorded adverts (and external requests). The
-// clock, input, quit request, random numbers and the game's statics start as in a new process.
-// Its end takes the engine down first, then the adverts and the saved progress, and leaves those
-// process-wide values as the next session expects them.
+// benchmarks that drive the game frame by frame build a GameSession instead, which goes through
+// the executable's own start-up (AppStart) with the same hooks: every type registered, the
+// clock, input, quit request, random numbers and the game's statics as in a new process, the
+// deployment settings read and handed to the game, the saved progress opened, one headless
+// Engine on the shipped data and recorded adverts (and external requests). Its end undoes those
+// steps last first (the game's adverts and their provider, the engine, the saved progress) and
+// leaves the process-wide values as the next session expects them.
 //
 //   GameSession game;                                   // temporary progress, desktop, seed 1
 //   GameSession game({.platform = Platform::Android});  // or a data directory, another seed ...
@@ -22,6 +22,7 @@
 
 namespace zk {
 
+class AppStart;
 class Engine;
 class RecordingAdProvider;
 
@@ -65,8 +66,8 @@ private:
 
     std::string dir_;
     bool ownsDir_ = false;
-    std::unique_ptr<Engine> engine_;
     std::shared_ptr<RecordingAdProvider> ads_;
+    std::unique_ptr<AppStart> start_;
 };
 
 } // namespace zk

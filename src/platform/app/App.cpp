@@ -1,5 +1,6 @@
 #include "platform/app/App.h"
 
+#include "platform/app/AppStart.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputPlayer.h"
 #include "platform/app/InputRecorder.h"
@@ -8,10 +9,8 @@
 #include "platform/app/Summary.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/kits/adverts/AdvertService.h"
 #include "platform/kits/adverts/HouseAdProvider.h"
 #include "platform/kits/android/AndroidBridge.h"
 #include "platform/prefs/Prefs.h"
@@ -22,7 +21,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include <cstdio>
 #if defined(__GLIBC__)
@@ -101,6 +103,106 @@ int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks, const 
     return 0;
 }
 
+// A step of the run's own that cannot go on: the message, and the run exits 2.
+struct Refused {
+    std::string message;
+};
+
+int startAndRun(Options& o, std::optional<InputScript> script, const GameHooks& hooks) {
+    const std::optional<std::map<std::string, int>> recordedPrefs =
+        script && script->header ? script->header->prefs : std::nullopt;
+    // The hashes a second are for the summary, which only a headless run prints.
+    const bool windowed = !o.headless && hooks.runWindowed;
+    InputRecorder recorder;
+    std::optional<InputPlayer> player;
+    StateHash seconds;
+
+    // Release values come from data/settings.json; a bad file stops here, not mid-game.
+    HouseAdProvider::Config houseAds;
+    AppStart::Plan plan;
+    plan.platform = o.platform == "android" ? Platform::Android : Platform::Desktop;
+    plan.seed = o.seed;
+    plan.takeSettings = [&](const Settings& settings) {
+        o.fontPath = settings.text("fontPath");
+        houseAds = HouseAdProvider::configFrom(settings, ZK_DATA_DIR, o.seed);
+        AndroidBridge::setRecording(o.headless || !hooks.runWindowed || !settings.flag("androidBridge.openExternally"));
+    };
+    if (!o.checkData) {
+        // A replay never touches the player's own progress.
+        plan.progress = !o.dataDir.empty() ? AppStart::Progress::Directory
+                        : recordedPrefs    ? AppStart::Progress::InMemory
+                                           : AppStart::Progress::PlayersOwn;
+        plan.progressDir = o.dataDir;
+        plan.progressValues = recordedPrefs;
+        plan.engine = [&o] { return o; };
+        plan.adverts = [&] {
+            auto house = std::make_shared<HouseAdProvider>(std::move(houseAds));
+            return AppStart::Adverts{house, house.get()};
+        };
+    }
+    AppStart start(std::move(plan), hooks);
+    // The header holds the saved progress the replay of this recording is to start from.
+    const auto openRecording = [&] {
+        if (o.recordFile.empty()) return;
+        InputScript::Header h;
+        h.seed = o.seed;
+        if (!o.scene.empty()) h.scene = o.scene;
+        if (o.level != 0) h.level = o.level, h.robot = o.robot;
+        h.platform = o.platform;
+        h.prefs = Prefs::all();
+        std::string error;
+        if (!recorder.open(o.recordFile, h, error)) throw Refused{error};
+    };
+    // Ahead of the adverts' system, so the recording sees each frame before they do.
+    const auto followFrames = [&] {
+        Engine* engine = start.engine();
+        if (script) player.emplace(std::move(*script));
+        engine->addFrameHooks({[&, engine](double dt, double realDt) {
+                                   if (player) player->beforeFrame(engine->world(), dt);
+                                   recorder.beforeFrame(dt, realDt);
+                               },
+                               [&, engine] {
+                                   StateHash::Now now(engine->world()); // one hash a frame at most
+                                   if (player) player->afterFrame(now);
+                                   if (!windowed) seconds.afterFrame(now);
+                                   recorder.afterFrame(now);
+                               }});
+        if (recorder.isOpen()) engine->world().addSystem(&recorder);
+    };
+    if (!o.checkData) {
+        start.steps().insertAfter(AppStart::kProgress, {"recording", openRecording, {}});
+        start.steps().insertAfter(AppStart::kEngine, {"replay and recording", followFrames, {}});
+    }
+    try {
+        start.run();
+    } catch (const DataError& e) {
+        if (start.steps().failed() != AppStart::kSettings) throw;
+        std::fprintf(stderr, "zarnovik: the settings are not usable:\n%s\n", e.what());
+        return 2;
+    } catch (const Refused& r) {
+        std::fprintf(stderr, "zarnovik: %s\n", r.message.c_str());
+        return 2;
+    }
+    if (o.checkData) return checkData(o.checkDataDir.empty() ? std::string(ZK_DATA_DIR) : o.checkDataDir, std::cout);
+
+    Engine& engine = *start.engine();
+    engine.loadStartScene(o.scene);
+    if (hooks.start) hooks.start(engine, o);
+    if (o.autoplay) {
+        if (hooks.autoplay) hooks.autoplay(engine, o);
+        else Log::warn("--autoplay: this program has no autopilot");
+    }
+    if (o.monkey) {
+        if (hooks.monkey) hooks.monkey(engine, o);
+        else Log::warn("--monkey: this program has no random player");
+    }
+    const int rc = windowed ? hooks.runWindowed(engine, o)
+                            : runHeadless(engine, o, hooks, player ? &*player : nullptr, seconds);
+    recorder.finish(&engine.world());
+    engine.world().removeSystem(&recorder);
+    return rc; // and the start-up's steps are undone, last first
+}
+
 } // namespace
 
 int runApp(int argc, char** argv, const GameHooks& hooks) {
@@ -130,97 +232,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         script = std::move(r.script);
         if (script->header) startAsRecorded(*script->header, o, args);
     }
-    Input::setPlatform(o.platform == "android" ? Platform::Android : Platform::Desktop);
-    Random::seed(o.seed);
-    registerPlatformTypes();
-    if (hooks.registerTypes) hooks.registerTypes();
-
-    // Release values come from data/settings.json; a bad file stops here, not mid-game.
-    HouseAdProvider::Config houseAds;
-    try {
-        Settings settings = Settings::read(ZK_DATA_DIR);
-        o.fontPath = settings.text("fontPath");
-        houseAds = HouseAdProvider::configFrom(settings, ZK_DATA_DIR, o.seed);
-        AndroidBridge::setRecording(o.headless || !hooks.runWindowed || !settings.flag("androidBridge.openExternally"));
-        if (hooks.configure) hooks.configure(settings);
-        Settings::setCurrent(std::move(settings));
-    } catch (const DataError& e) {
-        std::fprintf(stderr, "zarnovik: the settings are not usable:\n%s\n", e.what());
-        return 2;
-    }
-    if (o.checkData) return checkData(o.checkDataDir.empty() ? std::string(ZK_DATA_DIR) : o.checkDataDir, std::cout);
-
-    const std::optional<std::map<std::string, int>> recordedPrefs =
-        script && script->header ? script->header->prefs : std::nullopt;
-    if (!o.dataDir.empty())
-        Prefs::open(o.dataDir);
-    else if (recordedPrefs)
-        Prefs::openInMemory(); // a replay never touches the player's own progress
-    else
-        Prefs::openDefault();
-    if (recordedPrefs) {
-        for (const auto& [key, value] : Prefs::all()) Prefs::deleteKey(key);
-        Prefs::setInts(std::vector<std::pair<std::string, int>>(recordedPrefs->begin(), recordedPrefs->end()));
-    }
-    InputRecorder recorder;
-    if (!o.recordFile.empty()) {
-        InputScript::Header h;
-        h.seed = o.seed;
-        if (!o.scene.empty()) h.scene = o.scene;
-        if (o.level != 0) h.level = o.level, h.robot = o.robot;
-        h.platform = o.platform;
-        h.prefs = Prefs::all();
-        std::string error;
-        if (!recorder.open(o.recordFile, h, error)) {
-            std::fprintf(stderr, "zarnovik: %s\n", error.c_str());
-            Prefs::close();
-            Log::closeFile();
-            return 2;
-        }
-    }
-
-    int rc = 0;
-    {
-        Engine engine(o);
-        std::optional<InputPlayer> player;
-        if (script) player.emplace(std::move(*script));
-        // The hashes a second are for the summary, which only a headless run prints.
-        const bool windowed = !o.headless && hooks.runWindowed;
-        StateHash seconds;
-        engine.addFrameHooks({[&](double dt, double realDt) {
-                                  if (player) player->beforeFrame(engine.world(), dt);
-                                  recorder.beforeFrame(dt, realDt);
-                              },
-                              [&] {
-                                  StateHash::Now now(engine.world()); // one hash a frame at most
-                                  if (player) player->afterFrame(now);
-                                  if (!windowed) seconds.afterFrame(now);
-                                  recorder.afterFrame(now);
-                              }});
-        if (recorder.isOpen()) engine.world().addSystem(&recorder);
-        auto adverts = std::make_shared<HouseAdProvider>(std::move(houseAds));
-        AdvertService::instance().setProvider(adverts);
-        engine.world().addSystem(adverts.get());
-        engine.loadStartScene(o.scene);
-        if (hooks.start) hooks.start(engine, o);
-        if (o.autoplay) {
-            if (hooks.autoplay) hooks.autoplay(engine, o);
-            else Log::warn("--autoplay: this program has no autopilot");
-        }
-        if (o.monkey) {
-            if (hooks.monkey) hooks.monkey(engine, o);
-            else Log::warn("--monkey: this program has no random player");
-        }
-        if (windowed)
-            rc = hooks.runWindowed(engine, o);
-        else
-            rc = runHeadless(engine, o, hooks, player ? &*player : nullptr, seconds);
-        recorder.finish(&engine.world());
-        engine.world().removeSystem(&recorder);
-        // The adverts' interface goes with the world.
-        AdvertService::instance().setProvider(nullptr);
-    }
-    Prefs::close();
+    const int rc = startAndRun(o, std::move(script), hooks);
     Log::closeFile();
     return rc;
 }

@@ -1,17 +1,22 @@
 #pragma once
-// The executable's main loop, shared by the game's main(): parses the command line, opens the
-// saved preferences, builds the Engine and runs it headless or in a window.
+// The executable's main loop, shared by the game's main(): parses the command line, sets the
+// process up (AppStart: the settings, the saved preferences, the Engine ...), runs the Engine
+// headless or in a window and takes the process down again.
 #include <functional>
 
 namespace zk {
 
 class Engine;
 class Settings;
+class StartUp;
 class Summary;
 struct Options;
 
 struct GameHooks {
     std::function<void()> registerTypes;
+    // The program's own steps, placed by name in the start-up's list (AppStart), which every
+    // run goes through on the way up and back down.
+    std::function<void(StartUp&)> addSteps;
     // Takes the game's values from the deployment settings (data/settings.json); a DataError it
     // throws ends the run with exit code 2 and the message.
     std::function<void(const Settings&)> configure;
