@@ -1,7 +1,7 @@
 #include "support/MissionFixture.h"
 
-#include "combat/PLayerFireController.h"
 #include "frontend/excavatorselectionscript.h"
+#include "game/GameStatics.h"
 #include "game/GameTypes.h"
 #include "mission/CustomContoller.h"
 #include "mission/JoystickEvent.h"
@@ -28,8 +28,7 @@ MissionFixture::MissionFixture() : scenes(ZK_TEST_DATA_DIR "/mission") {
     registerGameTypes();
     Time::reset();
     Input::reset();
-    PLayerFireController::isDone = false;
-    excavatorselectionscript::robot = 1;
+    resetGameStatics();
     world.addSystem(&tweens);
     world.addSystem(&animation);
     world.addSystem(&scenes);

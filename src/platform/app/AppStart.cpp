@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/graphics/RenderSettings.h"
 #include "platform/kits/adverts/AdvertProvider.h"
 #include "platform/kits/adverts/AdvertService.h"
 #include "platform/kits/android/AndroidBridge.h"
@@ -41,6 +42,7 @@ void AppStart::add(const GameHooks& hooks) {
                     Random::seed(plan_.seed);
                     AndroidBridge::setRecording(true);
                     AndroidBridge::clearRequests();
+                    RenderSettings::setSkybox({});
                 },
                 [] {
                     Input::reset();

@@ -3,8 +3,8 @@
 // (runApp) and for the game run inside a test or a benchmark (the game's session):
 //
 //   types           every component type registered (the engine's, then the program's)
-//   process         the clock, input, quit request and external requests as a new process has
-//                   them, the platform and the random seed chosen
+//   process         the clock, input, quit request, external requests and sky as a new process
+//                   has them, the platform and the random seed chosen
 //   settings        data/settings.json read and handed to the front end, then to the program's
 //                   configure, and kept as Settings::current()
 //   saved progress  the preferences opened (a directory, the player's own, or in memory)

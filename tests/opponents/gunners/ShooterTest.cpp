@@ -1,5 +1,6 @@
 #include "combat/PlayerHealthSystem.h"
 #include "controllers/TimeController.h"
+#include "game/GameStatics.h"
 #include "mission/CustomContoller.h"
 #include "mission/ScoreMeter.h"
 #include "opponents/projectiles/Bullet.h"
@@ -52,11 +53,7 @@ class ShooterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Time::reset();
-        CustomContoller::enemyCounter = 0;
-        CustomContoller::isGamePaused = false;
-        TimeController::policeCounter = 0;
-        TimeController::enemyCounter = 0;
-        FireController::behiendTheHouse = false;
+        resetGameStatics();
         AnimationSystem::addController("test-character", AnimatorController::parse(kCharacter, "test-character"));
 
         gameManager = &world.createObject("GameManager");
