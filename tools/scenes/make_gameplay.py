@@ -8,11 +8,15 @@ file, run it, and commit both it and what it writes:
 
     python3 tools/scenes/make_gameplay.py
 
+A test (tests/tools/generated_data_test.py) writes it into a scratch directory with --out and
+fails when data/ differs, so an edit of the data alone, or of this file alone, does not pass.
+
 The city is the CityBuilder's grid: 8 blocks of 40 with 14-wide roads, so the road centre lines
 run at -216, -162, ..., 216 on both axes and the middle crossing is the open central square.
 Every place below (start poses, spawn groups, the level-1 car and destination, the sleeping
 robots) stands on a road or a square, where the navigation mesh is.
 """
+import argparse
 import json
 import os
 
@@ -880,11 +884,19 @@ def write(path, data):
 
 
 def main():
-    write(SCENE_PATH, scene())
-    for name, data in variants().items():
-        write(os.path.join(VARIANT_DIR, name), data)
-    print("wrote", os.path.relpath(SCENE_PATH, ROOT), "and", len(variants()), "templates in",
-          os.path.relpath(VARIANT_DIR, ROOT))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--out", metavar="DIR",
+                        help="the data directory to write into, laid out as data/ (default: data/)")
+    args = parser.parse_args()
+    data = os.path.join(ROOT, "data")
+    out = os.path.abspath(args.out) if args.out else data
+    scene_path = os.path.join(out, os.path.relpath(SCENE_PATH, data))
+    variant_dir = os.path.join(out, os.path.relpath(VARIANT_DIR, data))
+    write(scene_path, scene())
+    for name, variant in variants().items():
+        write(os.path.join(variant_dir, name), variant)
+    shown = (lambda path: path) if args.out else (lambda path: os.path.relpath(path, ROOT))
+    print("wrote", shown(scene_path), "and", len(variants()), "templates in", shown(variant_dir))
 
 
 if __name__ == "__main__":
