@@ -1,13 +1,14 @@
 #include "platform/anim/AnimatorController.h"
 
+#include "platform/core/DataFile.h"
+#include "platform/scene/JsonLimits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace zk {
 
@@ -76,7 +77,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(std::string_
     Reader r(source);
     Json doc;
     try {
-        doc = Json::parse(text.begin(), text.end());
+        doc = parseWithinLimits(text);
+    } catch (const JsonLimitError& e) {
+        r.fail({}, e.what());
     } catch (const Json::exception& e) {
         // Not only syntax: a number too large for a double is an out_of_range from the parser.
         // The library's message already gives line and column; drop its internal exception id.
@@ -198,12 +201,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(std::string_
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AnimatorControllerError(fmt::format("{}: cannot be read", path));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw AnimatorControllerError(fmt::format("{}: cannot be read", path));
-    return parse(text.str(), path, std::filesystem::path(path).stem().string());
+    const DataFile::Result file = DataFile::read(path, kMaxFileBytes);
+    if (!file.ok()) throw AnimatorControllerError(fmt::format("{}: cannot be read ({})", path, file.error));
+    return parse(file.bytes, path, std::filesystem::path(path).stem().string());
 }
 
 int AnimatorController::findState(std::string_view n) const {

@@ -82,6 +82,9 @@ struct AnimatorTransition {
 
 class AnimatorController {
 public:
+    // The shipped ones are a few KiB.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+
     // `source` names the text in error messages (the file path). Throws AnimatorControllerError.
     static std::shared_ptr<const AnimatorController> parse(std::string_view json, const std::string& source,
                                                            std::string name = {});

@@ -1,15 +1,13 @@
 #include "platform/app/InputScript.h"
 
+#include "platform/core/DataFile.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/JsonReader.h"
 
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <iterator>
 
 namespace zk {
 namespace {
@@ -424,23 +422,13 @@ InputScript::Result parseInputScript(std::string_view text, std::string_view fil
 }
 
 InputScript::Result loadInputScript(const std::string& path) {
-    std::string text;
-    bool read = false;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(path, ec)) {
-        try {
-            std::ifstream in(path, std::ios::binary);
-            if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            read = in.is_open() && !in.bad();
-        } catch (const std::exception&) { // the stream buffer throws on some read errors
-        }
-    }
-    if (!read) {
+    const DataFile::Result file = DataFile::read(path, InputScript::kMaxFileBytes);
+    if (!file.ok()) {
         InputScript::Result r;
-        r.error = fmt::format("{}: cannot read the input script", path);
+        r.error = fmt::format("{}: cannot read the input script ({})", path, file.error);
         return r;
     }
-    return parseInputScript(text, path);
+    return parseInputScript(file.bytes, path);
 }
 
 std::string formatScriptEvent(const ScriptEvent& e) {

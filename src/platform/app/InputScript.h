@@ -43,6 +43,9 @@ struct ScriptEvent {
 
 class InputScript {
 public:
+    // A recording of hours of play is a few MiB.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
+
     // How a recorded run started; a replay starts the same way.
     struct Header {
         std::optional<std::uint64_t> seed;

@@ -1,5 +1,7 @@
 #include "platform/audio/WavFile.h"
 
+#include "platform/core/DataFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -115,15 +117,11 @@ AudioClip WavFile::decode(std::span<const std::uint8_t> bytes, std::string clipN
 }
 
 AudioClip WavFile::load(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw WavError(fmt::format("{}: cannot be read ({})", path, ec.message()));
-    if (size > kMaxFileBytes) throw WavError(fmt::format("{}: file too large", path));
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        throw WavError(fmt::format("{}: cannot be read", path));
-    return decode(bytes, std::filesystem::path(path).stem().string(), path);
+    const DataFile::Result file = DataFile::read(path, kMaxFileBytes);
+    if (!file.ok()) throw WavError(fmt::format("{}: cannot be read ({})", path, file.error));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
+    return decode(std::span<const std::uint8_t>(bytes, file.bytes.size()), std::filesystem::path(path).stem().string(),
+                  path);
 }
 
 std::vector<std::uint8_t> WavFile::encode(const AudioClip& clip, int bitsPerSample) {

@@ -1,5 +1,6 @@
 #include "platform/nav/NavMeshFile.h"
 
+#include "platform/core/DataFile.h"
 #include "platform/nav/NavHash.h"
 
 #include <recastnavigation/DetourNavMesh.h>
@@ -102,30 +103,8 @@ bool NavMeshFile::write(const std::string& path, std::uint64_t key, const Grid& 
 bool NavMeshFile::read(const std::string& path, std::uint64_t key, std::vector<unsigned char>& buffer, Grid& grid,
                        std::vector<TileSpan>& tiles, std::string& error) {
     tiles.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
-        ::close(fd);
-        error = "not a regular file of a plausible size";
-        return false;
-    }
-    buffer.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < buffer.size()) {
-        const ssize_t r = ::read(fd, buffer.data() + got, buffer.size() - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += static_cast<std::size_t>(r);
-    }
-    ::close(fd);
-    if (got != buffer.size()) {
-        error = "short read";
-        return false;
-    }
+    error = DataFile::read(path, kMaxFileBytes, buffer);
+    if (!error.empty()) return false;
 
     const unsigned char* p = buffer.data();
     const std::size_t size = buffer.size();

@@ -64,6 +64,10 @@ private:
 
     JsonValue value(int depth) {
         if (atEnd()) unexpected();
+        // A value costs a hundred bytes or so in memory whatever its size in the text: "0,"
+        // made thirty times its size, so the bytes cap alone let a file take gigabytes.
+        if (++values_ > JsonReader::kMaxValues)
+            fail(fmt::format("more than {} values in one document", JsonReader::kMaxValues));
         JsonValue v;
         v.pos = here();
         const unsigned char c = peek();
@@ -315,6 +319,7 @@ private:
     std::size_t i_ = 0;
     int line_ = 1;
     int column_ = 1;
+    std::size_t values_ = 0;
 };
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "platform/scene/SceneFile.h"
 
+#include "platform/core/DataFile.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/JsonReader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace zk {
 namespace fs = std::filesystem;
@@ -23,17 +22,9 @@ std::shared_ptr<const SceneFile> SceneFile::read(const std::string& dataDir, con
     const std::string norm = normalise(relPath);
     const std::string shown = (fs::path(dataDir) / (norm.empty() ? relPath : norm)).generic_string();
     if (norm.empty()) throw DataError(DataIssue{shown, 0, 0, "", "the path must lie inside the data directory"});
-    std::error_code ec;
-    if (!fs::is_regular_file(shown, ec)) throw DataError(DataIssue{shown, 0, 0, "", "cannot open file"});
-    const auto size = fs::file_size(shown, ec);
-    if (ec) throw DataError(DataIssue{shown, 0, 0, "", "cannot open file"});
-    if (size > kMaxBytes) throw DataError(DataIssue{shown, 0, 0, "", "file too large"});
-    std::ifstream in(shown, std::ios::binary);
-    if (!in) throw DataError(DataIssue{shown, 0, 0, "", "cannot open file"});
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw DataError(DataIssue{shown, 0, 0, "", "cannot read file"});
-    return fromString(text.str(), shown, norm);
+    DataFile::Result r = DataFile::read(shown, kMaxBytes);
+    if (!r.ok()) throw DataError(DataIssue{shown, 0, 0, "", r.error});
+    return fromString(r.bytes, shown, norm);
 }
 
 std::shared_ptr<const SceneFile> SceneFile::fromString(std::string_view text, std::string file, std::string relPath) {

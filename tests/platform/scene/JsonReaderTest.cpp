@@ -1,5 +1,6 @@
-#include "platform/scene/DataError.h"
 #include "platform/scene/JsonReader.h"
+#include "platform/scene/DataError.h"
+#include "platform/scene/JsonLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,28 @@ TEST(JsonReaderTest, RefusesWhatJsonDoesNotAllow) {
         SCOPED_TRACE(b);
         EXPECT_THROW(JsonReader::parse(b, "f"), DataError);
     }
+}
+
+// The bytes cap let 64 MiB of "0," make 3.5 GB of values; the count of values is capped too, for
+// our reader and for the files read with nlohmann's (animators, materials).
+TEST(JsonReaderTest, ADocumentMakesNoMoreValuesThanTheCap) {
+    auto zeros = [](std::size_t n) {
+        std::string s = "[";
+        for (std::size_t i = 0; i < n; ++i) s += i ? ",0" : "0";
+        return s + "]";
+    };
+    EXPECT_EQ(JsonReader::parse(zeros(JsonReader::kMaxValues - 1), "f").items.size(), JsonReader::kMaxValues - 1);
+    try {
+        JsonReader::parse(zeros(JsonReader::kMaxValues), "f");
+        ADD_FAILURE() << "one value too many was read";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("more than 524288 values in one document"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(parseWithinLimits(zeros(JsonReader::kMaxValues - 1)).size(), JsonReader::kMaxValues - 1);
+    EXPECT_THROW(parseWithinLimits(zeros(JsonReader::kMaxValues)), JsonLimitError);
+    const std::string deep = std::string(JsonReader::kMaxDepth + 1, '[') + std::string(JsonReader::kMaxDepth + 1, ']');
+    EXPECT_THROW(parseWithinLimits(deep), JsonLimitError);
+    EXPECT_THROW(JsonReader::parse(deep, "f"), DataError);
 }
 
 } // namespace zk
