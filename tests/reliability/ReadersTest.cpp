@@ -4,6 +4,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/app/InputScript.h"
 #include "platform/audio/WavFile.h"
+#include "platform/graphics/MaterialLibrary.h"
 #include "platform/kits/adverts/HouseAdProvider.h"
 #include "platform/nav/NavMeshFile.h"
 #include "platform/scene/DataError.h"
@@ -58,6 +59,7 @@ TEST_F(ReadersTest, EveryReaderOfDataFilesRefusesFifosDevicesAndDirectories) {
     const std::vector<std::pair<const char*, std::function<std::string(const std::string&)>>> readers = {
         {"scene", [](const std::string& p) { return failure([&] { (void)SceneFile::read("/", p.substr(1)); }); }},
         {"animator", [](const std::string& p) { return failure([&] { (void)AnimatorController::load(p); }); }},
+        {"materials", [](const std::string& p) { return failure([&] { MaterialLibrary::check(p); }); }},
         {"sound", [](const std::string& p) { return failure([&] { (void)WavFile::load(p); }); }},
         {"input script", [](const std::string& p) { return loadInputScript(p).error; }},
         {"navigation cache",
@@ -87,6 +89,7 @@ TEST_F(ReadersTest, EachKindHasACapOfItsOwn) {
     const std::string path = file("big.json", big);
     EXPECT_NE(failure([&] { (void)AnimatorController::load(path); }).find("file too large (over 4 MiB)"),
               std::string::npos);
+    EXPECT_NE(failure([&] { MaterialLibrary::check(path); }).find("file too large (over 4 MiB)"), std::string::npos);
 }
 
 } // namespace

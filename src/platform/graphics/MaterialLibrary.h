@@ -43,9 +43,14 @@ struct EffectData {
 
 class MaterialLibrary {
 public:
-    // Reads `path` (a JSON file of "materials", "sprites" and "effects"); returns false and logs
-    // an error naming the file and key when it is malformed. Called once at start-up.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+
+    // Reads `path` (a JSON file of "materials", "sprites" and "effects") and adds what it names;
+    // returns false, takes nothing from it and logs an error naming the file and key when it is
+    // unreadable or malformed. Called once at start-up.
     static bool load(const std::string& path);
+    // The same reading, for --check-data: throws DataError, changes nothing.
+    static void check(const std::string& path);
     static const MaterialData& material(std::string_view name);
     static const SpriteData& sprite(std::string_view name);
     static const EffectData& effect(std::string_view name);
