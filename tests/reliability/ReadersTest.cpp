@@ -10,6 +10,7 @@
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/Settings.h"
+#include "platform/ui/FontFile.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,11 @@ TEST_F(ReadersTest, EveryReaderOfDataFilesRefusesFifosDevicesAndDirectories) {
         {"animator", [](const std::string& p) { return failure([&] { (void)AnimatorController::load(p); }); }},
         {"materials", [](const std::string& p) { return failure([&] { MaterialLibrary::check(p); }); }},
         {"sound", [](const std::string& p) { return failure([&] { (void)WavFile::load(p); }); }},
+        {"font",
+         [](const std::string& p) {
+             std::vector<unsigned char> b;
+             return FontFile::read(p, b);
+         }},
         {"input script", [](const std::string& p) { return loadInputScript(p).error; }},
         {"navigation cache",
          [](const std::string& p) {
@@ -90,6 +96,9 @@ TEST_F(ReadersTest, EachKindHasACapOfItsOwn) {
     EXPECT_NE(failure([&] { (void)AnimatorController::load(path); }).find("file too large (over 4 MiB)"),
               std::string::npos);
     EXPECT_NE(failure([&] { MaterialLibrary::check(path); }).find("file too large (over 4 MiB)"), std::string::npos);
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(FontFile::read(file("big.ttf", std::string(FontFile::kMaxFileBytes + 1, '\0')), bytes),
+              "file too large (over 32 MiB)");
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 #include "platform/render/GlFont.h"
 
 #include "platform/core/Log.h"
-
-#include <fstream>
-#include <iterator>
+#include "platform/ui/FontFile.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -11,8 +9,8 @@
 
 namespace zk {
 namespace {
-constexpr int kFirst = 32;
-constexpr int kCount = 224; // 32..255: ASCII and Latin-1
+constexpr int kFirst = FontFile::kFirstCodePoint;
+constexpr int kCount = FontFile::kCodePointCount;
 
 // UTF-8 to code points; anything outside Latin-1 becomes '?'.
 template <class F> void decode(std::string_view s, F&& f) {
@@ -34,12 +32,12 @@ template <class F> void decode(std::string_view s, F&& f) {
 } // namespace
 
 bool GlFont::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::error("cannot open the font '{}'", path);
+    // The parser below trusts its input; it only ever sees a file that FontFile has read over.
+    std::vector<unsigned char> ttf;
+    if (const std::string error = FontFile::read(path, ttf); !error.empty()) {
+        Log::error("the font '{}' is not usable: {}", path, error);
         return false;
     }
-    const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, atlas_.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
