@@ -1,9 +1,11 @@
 // Fuzz target for the deployment settings (data/settings.json): one input is one settings file,
-// read the way the app reads it at start (the font, the house adverts with their promotions file
-// from the shipped data, the Android bridge, the game's advert and store values). A DataError
+// read the way the app reads it at start (AppSettings: the font file looked over and the Android
+// bridge; the house adverts with their promotions file from the shipped data; then the game's
+// advert and store values). A DataError
 // naming the file and saying what is wrong is the expected answer to bad input; anything else
 // escaping, a crash, a hang or an error without a message is a finding.
 #include "frontend/AdNetworkID_Android.h"
+#include "platform/app/AppSettings.h"
 #include "platform/core/Log.h"
 #include "platform/kits/adverts/HouseAdProvider.h"
 #include "platform/scene/DataError.h"
@@ -30,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const zk::Settings s = zk::Settings::fromString(text, "settings.json");
         if (s.file() != "settings.json") finding("the settings forgot their file name", s.file());
-        const std::string font = s.text("fontPath");
+        const zk::AppSettings app = zk::AppSettings::read(s);
+        const std::string& font = app.fontPath;
         if (font.find_first_not_of(" \t\r\n") == std::string::npos) finding("a blank text was accepted", font);
         const zk::HouseAdProvider::Config ads = zk::HouseAdProvider::configFrom(s, ZK_DATA_DIR, 1);
         if (!std::isfinite(ads.loadDelay) || ads.loadDelay < 0 || ads.loadDelay > 600 || !(ads.failureRate >= 0) ||
             ads.failureRate > 1)
             finding("a number outside its range was accepted", std::to_string(ads.loadDelay));
-        (void)s.flag("androidBridge.openExternally");
         zk::AdNetworkID_Android::configure(s);
         if (std::getenv("ZK_FUZZ_VERBOSE")) std::fprintf(stderr, "accepted\n");
     } catch (const zk::DataError& e) {

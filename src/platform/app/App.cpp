@@ -1,5 +1,6 @@
 #include "platform/app/App.h"
 
+#include "platform/app/AppSettings.h"
 #include "platform/app/AppStart.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputPlayer.h"
@@ -123,10 +124,13 @@ int startAndRun(Options& o, std::optional<InputScript> script, const GameHooks& 
     plan.platform = o.platform == "android" ? Platform::Android : Platform::Desktop;
     plan.seed = o.seed;
     plan.takeSettings = [&](const Settings& settings) {
-        o.fontPath = settings.text("fontPath");
+        const AppSettings app = AppSettings::read(settings);
+        o.fontPath = app.fontPath;
         houseAds = HouseAdProvider::configFrom(settings, ZK_DATA_DIR, o.seed);
-        AndroidBridge::setRecording(o.headless || !hooks.runWindowed || !settings.flag("androidBridge.openExternally"));
+        AndroidBridge::setRecording(o.headless || !hooks.runWindowed || !app.openExternally);
     };
+    // --check-data reads the settings of the directory it checks, with the rest of its files.
+    plan.readSettings = !o.checkData;
     if (!o.checkData) {
         // A replay never touches the player's own progress.
         plan.progress = !o.dataDir.empty() ? AppStart::Progress::Directory
@@ -183,7 +187,9 @@ int startAndRun(Options& o, std::optional<InputScript> script, const GameHooks& 
         std::fprintf(stderr, "zarnovik: %s\n", r.message.c_str());
         return 2;
     }
-    if (o.checkData) return checkData(o.checkDataDir.empty() ? std::string(ZK_DATA_DIR) : o.checkDataDir, std::cout);
+    if (o.checkData)
+        return checkData(o.checkDataDir.empty() ? std::string(ZK_DATA_DIR) : o.checkDataDir, std::cout,
+                         AppSettings::dataChecks(hooks));
 
     Engine& engine = *start.engine();
     engine.loadStartScene(o.scene);

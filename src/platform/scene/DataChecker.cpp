@@ -12,7 +12,7 @@
 namespace zk {
 namespace fs = std::filesystem;
 
-int checkData(const std::string& dataDir, std::ostream& out) {
+int checkData(const std::string& dataDir, std::ostream& out, const std::vector<DataCheck>& more) {
     std::vector<std::string> errors;
     auto add = [&](const DataError& e) {
         for (const DataIssue& i : e.issues()) {
@@ -56,13 +56,30 @@ int checkData(const std::string& dataDir, std::ostream& out) {
         }
     }
 
+    auto counted = [](std::size_t n, const std::string& one, const std::string& many) {
+        return fmt::format("{} {}", n, n == 1 ? one : many);
+    };
+    std::vector<std::string> counts = {counted(static_cast<std::size_t>(list.size()), "scene", "scenes"),
+                                       counted(templates.size(), "template", "templates")};
+    for (const DataCheck& kind : more) {
+        const std::vector<std::string> files = kind.files(dataDir);
+        for (const std::string& file : files) {
+            try {
+                kind.check(dataDir, file);
+            } catch (const DataError& e) {
+                add(e);
+            } catch (const std::exception& e) {
+                if (std::find(errors.begin(), errors.end(), e.what()) == errors.end()) errors.emplace_back(e.what());
+            }
+        }
+        counts.push_back(counted(files.size(), kind.singular, kind.plural));
+    }
+
     for (const std::string& e : errors) out << e << '\n';
-    const std::string counts = fmt::format("{} scene{} and {} template{}", list.size(), list.size() == 1 ? "" : "s",
-                                           templates.size(), templates.size() == 1 ? "" : "s");
-    if (errors.empty())
-        out << "checked " << counts << ": no errors\n";
-    else
-        out << "checked " << counts << ": " << errors.size() << (errors.size() == 1 ? " error\n" : " errors\n");
+    std::string checked = counts.front();
+    for (std::size_t i = 1; i < counts.size(); ++i) checked += (i + 1 == counts.size() ? " and " : ", ") + counts[i];
+    if (errors.empty()) out << "checked " << checked << ": no errors\n";
+    else out << "checked " << checked << ": " << errors.size() << (errors.size() == 1 ? " error\n" : " errors\n");
     return errors.empty() ? 0 : 2;
 }
 
