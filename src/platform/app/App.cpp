@@ -77,6 +77,7 @@ int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks, const 
         engine.frameShown();
         if (Application::isQuitRequested()) break;
     }
+    if (engine.startSceneFailed()) return 2;
     Summary s;
     s.set("scene", engine.scenes().activeSceneName());
     s.set("buildIndex", static_cast<long long>(engine.scenes().activeSceneIndex()));
@@ -192,7 +193,12 @@ int startAndRun(Options& o, std::optional<InputScript> script, const GameHooks& 
                          AppSettings::dataChecks(hooks));
 
     Engine& engine = *start.engine();
-    engine.loadStartScene(o.scene);
+    if (const std::string problem = engine.loadStartScene(o.scene); !problem.empty()) {
+        std::fprintf(stderr, "zarnovik: %s\n", problem.c_str());
+        recorder.finish(&engine.world());
+        engine.world().removeSystem(&recorder);
+        return 2;
+    }
     if (hooks.start) hooks.start(engine, o);
     if (o.autoplay) {
         if (hooks.autoplay) hooks.autoplay(engine, o);
@@ -202,8 +208,12 @@ int startAndRun(Options& o, std::optional<InputScript> script, const GameHooks& 
         if (hooks.monkey) hooks.monkey(engine, o);
         else Log::warn("--monkey: this program has no random player");
     }
-    const int rc = windowed ? hooks.runWindowed(engine, o)
-                            : runHeadless(engine, o, hooks, player ? &*player : nullptr, seconds);
+    int rc = windowed ? hooks.runWindowed(engine, o)
+                      : runHeadless(engine, o, hooks, player ? &*player : nullptr, seconds);
+    if (engine.startSceneFailed()) {
+        std::fprintf(stderr, "zarnovik: the start scene could not be loaded (the log above says why)\n");
+        rc = 2;
+    }
     recorder.finish(&engine.world());
     engine.world().removeSystem(&recorder);
     return rc; // and the start-up's steps are undone, last first

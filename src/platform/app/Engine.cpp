@@ -1,29 +1,31 @@
 #include "platform/app/Engine.h"
 
-#include "platform/app/Options.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/app/Options.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/core/Application.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/input/Input.h"
 #include "platform/kits/KitTypes.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/nav/NavTypes.h"
-#include "platform/tween/TweenService.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
-#include "platform/tween/TweenTypes.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/tween/TweenService.h"
+#include "platform/tween/TweenTypes.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 
 #include <charconv>
 #include <chrono>
+#include <fmt/format.h>
 
 namespace zk {
 namespace {
@@ -71,36 +73,40 @@ Engine::Engine(const Options& options) {
         scenes_->readBuildList();
     } catch (const DataError& e) {
         Log::error("{}", e.what());
+        buildListError_ = e.what();
     }
     // A scene that uses navigation gets its mesh (NavSystem::prepareForScene), from the cache in
     // the data directory when the city has not changed; menus without agents build none.
     const std::string cacheDir = (Prefs::dataDir().empty() ? Prefs::defaultDataDir() : Prefs::dataDir()) + "/navcache";
-    scenes_->onSceneLoaded([nav, cacheDir](World& w, const std::string&) {
+    scenes_->onSceneLoaded([this, nav, cacheDir](World& w, const std::string&) {
+        ++scenesLoaded_;
         if (nav) nav->prepareForScene(w, cacheDir);
     });
 }
 
-bool Engine::loadStartScene(const std::string& scene) {
+std::string Engine::loadStartScene(const std::string& scene) {
+    if (!buildListError_.empty()) return "the build list is not usable:\n" + buildListError_;
     if (scene.empty()) {
-        if (scenes_->sceneCount() == 0) {
-            Log::warn("no scenes in the build list; the world stays empty");
-            return false;
-        }
+        if (scenes_->sceneCount() == 0) return "the build list has no scenes";
         scenes_->loadScene(0);
-        return true;
+        return {};
     }
-    int index = -1;
+    long long index = -1;
     const auto [p, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
-    if (ec == std::errc() && p == scene.data() + scene.size()) {
-        if (index < 0 || index >= scenes_->sceneCount()) {
-            Log::error("there is no scene with build index {} (the build list has {})", index, scenes_->sceneCount());
-            return false;
-        }
-        scenes_->loadScene(index);
-        return true;
+    if (p == scene.data() + scene.size() && (ec == std::errc() || ec == std::errc::result_out_of_range)) {
+        if (ec != std::errc() || index < 0 || index >= scenes_->sceneCount())
+            return fmt::format("there is no scene with build index {} (the build list has {}: 0 to {})", scene,
+                               scenes_->sceneCount(), scenes_->sceneCount() - 1);
+        scenes_->loadScene(static_cast<int>(index));
+        return {};
+    }
+    if (!scenes_->hasScene(scene)) {
+        std::string known;
+        for (const std::string& n : scenes_->buildList().names()) known += (known.empty() ? "" : ", ") + n;
+        return fmt::format("there is no scene \"{}\" (the build list has {})", scene, known.empty() ? "none" : known);
     }
     scenes_->loadScene(scene);
-    return true;
+    return {};
 }
 
 Engine::~Engine() {
@@ -117,6 +123,11 @@ void Engine::frame(double dt, double realDt) {
     world_.endFrame();
     for (auto& h : hooks_)
         if (h.after) h.after();
+    if (!startSettled_ && (scenesLoaded_ > 0 || scenes_->failedLoads() > 0)) {
+        startSettled_ = true;
+        startFailed_ = scenesLoaded_ == 0;
+        if (startFailed_) Application::quit();
+    }
 }
 
 void Engine::frameShown() {

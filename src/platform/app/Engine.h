@@ -24,9 +24,13 @@ public:
 
     World& world() { return world_; }
     SceneManager& scenes() { return *scenes_; }
-    // Asks for the first scene: --scene, else build index 0. False (with the reason logged) when
-    // there is none to load.
-    bool loadStartScene(const std::string& scene);
+    // Asks for the first scene: --scene (a name or a build index), else build index 0. Returns
+    // "" when the load is asked for, else what is wrong (the build list could not be read, no
+    // such scene), for the caller to exit 2 with.
+    std::string loadStartScene(const std::string& scene);
+    // The first scene load came to nothing (its file unreadable or its data wrong: logged), so
+    // the run has nothing to play. The engine then asks the application to quit.
+    bool startSceneFailed() const { return startFailed_; }
     // One frame of `dt` seconds of unscaled time (`realDt` of wall time).
     void frame(double dt, double realDt);
     // Around every frame, in the order added: `before` ahead of the input sampling, with the
@@ -48,6 +52,9 @@ private:
     SceneManager* scenes_ = nullptr;
     std::vector<FrameHooks> hooks_;
     bool shown_ = false;
+    std::string buildListError_;
+    int scenesLoaded_ = 0;
+    bool startSettled_ = false, startFailed_ = false;
     std::string frameScene_; // the scene loaded when the frame began, until one is shown
 };
 

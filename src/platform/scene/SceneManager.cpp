@@ -22,6 +22,7 @@ std::shared_ptr<SceneLoad> SceneManager::request(const std::string& name, bool a
     auto code = code_.find(name);
     if (code == code_.end() && buildList_.indexOf(name) < 0) {
         Log::error("unknown scene \"{}\" (not in the build list)", name);
+        ++failedLoads_;
         if (handle) handle->done_ = handle->failed_ = true;
         return handle;
     }
@@ -40,6 +41,7 @@ std::shared_ptr<SceneLoad> SceneManager::requestIndex(int index, bool async) {
     const std::string* name = buildList_.nameAt(index);
     if (!name) {
         Log::error("no scene at build index {} (the build list has {})", index, buildList_.size());
+        ++failedLoads_;
         if (!async) return nullptr;
         auto handle = std::make_shared<SceneLoad>("");
         handle->done_ = handle->failed_ = true;
@@ -79,6 +81,7 @@ void SceneManager::endOfFrame(World& world) {
                 p.file = loader_.readFile(BuildList::scenePath(p.name));
             } catch (const DataError& e) {
                 logIssues(p.name, e);
+                ++failedLoads_;
                 finish(p, false);
                 pending_.reset();
                 return;
@@ -129,7 +132,10 @@ void SceneManager::switchTo(World& world, Pending& p) {
         }
     }
     finish(p, ok);
-    if (!ok) return;
+    if (!ok) {
+        ++failedLoads_;
+        return;
+    }
     for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i](world, p.name);
 }
 

@@ -37,6 +37,10 @@ public:
     const BuildList& buildList() const { return buildList_; }
     int sceneCount() const { return buildList_.size(); }
     void registerScene(std::string name, SceneBuild build);
+    // In the build list or registered.
+    bool hasScene(std::string_view name) const {
+        return code_.find(name) != code_.end() || buildList_.indexOf(name) >= 0;
+    }
 
     // "" and -1 before the first load; the index is -1 for a scene outside the build list.
     const std::string& activeSceneName() const { return activeName_; }
@@ -50,6 +54,9 @@ public:
     void reloadScene();
     // A load has been asked for and has not happened yet.
     bool isLoading() const { return pending_ != nullptr; }
+    // Loads that failed on their own (an unknown scene, a file that cannot be read, data with
+    // mistakes), not those a later request replaced.
+    int failedLoads() const { return failedLoads_; }
 
     // Runs after each successful load, once the new objects are awake (navigation rebuilds here).
     void onSceneLoaded(SceneLoadedHook hook) { hooks_.push_back(std::move(hook)); }
@@ -79,6 +86,7 @@ private:
     int activeIndex_ = -1;
     std::unique_ptr<Pending> pending_;
     std::vector<SceneLoadedHook> hooks_;
+    int failedLoads_ = 0;
 };
 
 } // namespace zk

@@ -3,6 +3,7 @@
 #include "platform/app/Engine.h"
 
 #include "platform/app/Options.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 namespace zk {
 namespace {
@@ -43,6 +45,49 @@ TEST(EngineFirstFrame, IsLoggedOnceForTheFirstFrameThatRanTheLoadedScene) {
         EXPECT_EQ(log.count("first frame shown"), 1);
         EXPECT_EQ(log.count("first frame shown: scene \"Menu\", "), 1) << "the scene the frame ran, not the next one";
         EXPECT_EQ(log.count(" ms after the program started"), 1);
+    }
+    Prefs::close();
+}
+
+// The start scene: one that is not there is refused before a frame runs; one that fails to
+// load (its file unreadable, its data wrong) ends the run after the frame that tried. Each ran
+// 600 frames of an empty world and passed.
+TEST(EngineStartScene, WhatCannotStartIsSaid) {
+    Prefs::openInMemory();
+    Time::reset();
+    Application::reset();
+    {
+        Options o;
+        o.headless = true;
+        Engine engine(o);
+        EXPECT_EQ(engine.loadStartScene("Nowhere"),
+                  "there is no scene \"Nowhere\" (the build list has MainMenu, Garage, LevelSelect, Gameplay)");
+        EXPECT_EQ(engine.loadStartScene("4"), "there is no scene with build index 4 (the build list has 4: 0 to 3)");
+        EXPECT_EQ(engine.loadStartScene("-1"), "there is no scene with build index -1 (the build list has 4: 0 to 3)");
+        engine.scenes().registerScene("Broken", [](World&) { throw std::runtime_error("a broken scene"); });
+        EXPECT_EQ(engine.loadStartScene("Broken"), "");
+        LogCapture log;
+        engine.frame(1.0 / 60, 1.0 / 60);
+        EXPECT_TRUE(engine.startSceneFailed());
+        EXPECT_TRUE(Application::isQuitRequested());
+        EXPECT_TRUE(log.contains("scene \"Broken\" could not be built: a broken scene"));
+        engine.scenes().setBuildList(BuildList{});
+        EXPECT_EQ(engine.loadStartScene(""), "the build list has no scenes");
+    }
+    Application::reset();
+    {
+        Options o;
+        o.headless = true;
+        Engine engine(o);
+        engine.scenes().registerScene("Good", [](World& w) { w.createObject("Title"); });
+        engine.scenes().registerScene("Later", [](World&) { throw std::runtime_error("later"); });
+        EXPECT_EQ(engine.loadStartScene("Good"), "");
+        engine.frame(1.0 / 60, 1.0 / 60);
+        LogCapture log;
+        engine.scenes().loadScene("Later"); // a later failure is the game's to handle
+        engine.frame(1.0 / 60, 1.0 / 60);
+        EXPECT_FALSE(engine.startSceneFailed());
+        EXPECT_FALSE(Application::isQuitRequested());
     }
     Prefs::close();
 }
