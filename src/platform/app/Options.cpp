@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace zk {
 namespace {
@@ -30,8 +31,10 @@ Options::Result Options::parse(const std::vector<std::string>& args) {
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value is refused like a missing one: `--record ""` must not quietly mean
+        // no recording, nor `--data-dir ""` the player's own saved progress.
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty()) return false;
             out = args[++i];
             return true;
         };
@@ -43,6 +46,7 @@ Options::Result Options::parse(const std::vector<std::string>& args) {
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--check-data") {
             o.checkData = true;
+            if (i + 1 < args.size() && args[i + 1].empty()) return fail("--check-data DIR needs a directory, got ''");
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkDataDir = args[++i];
         } else if (a == "--scene") {
             if (!value(o.scene)) return fail("--scene needs a scene name or build index");
@@ -64,8 +68,12 @@ Options::Result Options::parse(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed)) return fail("--seed needs a whole number, got '" + v + "'");
         } else if (a == "--monkey" || a == "--monkey-from") {
+            // Events are numbered first + i: both bounded, their sum stays far from overflow.
             long long n = 0;
-            if (!value(v) || !parseNumber(v, n) || n < 0) return fail(a + " needs a count of input events, got '" + v + "'");
+            if (!value(v) || !parseNumber(v, n) || n < 0 || n > kMaxMonkeyEvents)
+                return fail(fmt::format("{} needs {} from 0 to {}, got '{}'", a,
+                                        a == "--monkey" ? "a count of input events" : "an event number",
+                                        kMaxMonkeyEvents, v));
             if (a == "--monkey") o.monkey = n;
             else o.monkeyFrom = n;
         } else if (a == "--input") {
@@ -91,6 +99,8 @@ Options::Result Options::parse(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "'");
         }
     }
+    if (o.headless && !o.screenshot.empty())
+        return fail("--screenshot needs a window: a headless run draws nothing (leave out --headless)");
     if (o.monkey && (o.autoplay || !o.inputFile.empty()))
         return fail("--monkey plays by itself: not with --autoplay or --input");
     if (o.monkeyFrom != 0 && !o.monkey) return fail("--monkey-from goes with --monkey");
@@ -119,12 +129,13 @@ std::string Options::usage() {
   --monkey N             random input: N events, seeded by --seed; checks the way back to the
                          main menu after every burst and ends the run
   --monkey-from K        number the monkey's first event K (go on after a run that quit)
-  --screenshot FILE      write a PNG of the last frame
+  --screenshot FILE      write a PNG of the last frame (in a window; not with --headless)
   --data-dir DIR         where saved progress lives (default $XDG_DATA_HOME/zarnovik)
   --platform P           desktop or android (android: back key and exit dialog)
   --fullscreen           start full screen (F11 toggles)
   --size WxH             window size (default 1280x720)
-  --check-data [DIR]     check every scene and template, print every error, exit 2 on any
+  --check-data [DIR]     check every data file (scenes, templates, settings and their font and
+                         promotions, animators, materials, sounds), print every error, exit 2 on any
   --log-file FILE        also write the log to FILE
   --help                 this text
 )";

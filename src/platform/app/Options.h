@@ -9,6 +9,8 @@
 namespace zk {
 
 struct Options {
+    static constexpr long long kMaxMonkeyEvents = 1'000'000'000'000'000;
+
     bool headless = false;
     bool help = false;
     std::string scene;       // name or build index; empty: build index 0

@@ -27,7 +27,22 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         {{"--level", "3", "--robot", "7"}, "--robot is 1 to 6"},
         {{"--seed", "1.5"}, "--seed needs a whole number"},
         {{"--scene", "--headless"}, "--scene needs a scene name"},
-        {{"--monkey", "-1"}, "--monkey needs a count of input events, got '-1'"},
+        {{"--monkey", "-1"}, "--monkey needs a count of input events from 0 to 1000000000000000, got '-1'"},
+        // Event numbers are first + i: a first near the top of long long overflowed.
+        {{"--monkey", "10", "--monkey-from", "9223372036854775807"},
+         "--monkey-from needs an event number from 0 to 1000000000000000, got '9223372036854775807'"},
+        {{"--monkey", "1000000000000001"}, "--monkey needs a count of input events from 0 to 1000000000000000"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+        // An empty value was taken for no value at all: --data-dir "" meant the player's own
+        // saved progress, --record "" no recording.
+        {{"--input", ""}, "--input needs a file"},
+        {{"--record", ""}, "--record needs a file"},
+        {{"--data-dir", ""}, "--data-dir needs a directory"},
+        {{"--screenshot", ""}, "--screenshot needs a file"},
+        {{"--log-file", ""}, "--log-file needs a file"},
+        {{"--scene", ""}, "--scene needs a scene name"},
+        {{"--check-data", ""}, "--check-data DIR needs a directory, got ''"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window: a headless run draws nothing"},
         {{"--monkey", "10", "--autoplay"}, "--monkey plays by itself"},
         {{"--monkey", "10", "--input", "s.jsonl"}, "--monkey plays by itself"},
         {{"--monkey-from", "5"}, "--monkey-from goes with --monkey"},
