@@ -1,10 +1,15 @@
-// Engine core figures: finding by tag, an empty frame, instantiate and destroy, the state hash.
+// Engine core figures: finding by tag, an empty frame, instantiate and destroy, the state hash,
+// the summary.
 #include "platform/app/StateHash.h"
+#include "platform/app/Summary.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+#include <string>
 
 namespace zk {
 namespace {
@@ -84,6 +89,21 @@ void stateHash(benchmark::State& state) {
     }
 }
 BENCHMARK(stateHash)->Name("state hash of 7000 objects")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The summary of a run whose saved progress holds N keys: linear in N (200,000 took 50 s when
+// every key was looked for among those already set).
+void summaryOfManyKeys(benchmark::State& state) {
+    Summary s;
+    for (long long i = 0; i < state.range(0); ++i) s.pref(fmt::format("key{}", i), static_cast<int>(i));
+    for (auto _ : state) benchmark::DoNotOptimize(s.toJson());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(summaryOfManyKeys)
+    ->Name("summary of N saved keys")
+    ->RangeMultiplier(10)
+    ->Range(2000, 200000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zk

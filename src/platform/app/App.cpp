@@ -86,7 +86,7 @@ int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks, const 
     s.set("unscaledTime", static_cast<double>(Time::unscaledTime()));
     s.set("timeScale", static_cast<double>(Time::timeScale()));
     s.set("outcome", std::string("none"));
-    s.set("seed", static_cast<long long>(o.seed));
+    s.set("seed", static_cast<unsigned long long>(o.seed)); // all 64 bits, as --seed took them
     s.set("quit", Application::isQuitRequested());
     if (hooks.summary) hooks.summary(engine, s);
     for (const auto& [k, v] : Prefs::all()) s.pref(k, v);

@@ -4,24 +4,32 @@
 
 namespace zk {
 namespace {
-nlohmann::json toJsonValue(const Summary::Value& v) {
-    return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
+using Json = nlohmann::ordered_json;
+
+Json toJsonValue(const Summary::Value& v) {
+    return std::visit([](const auto& x) { return Json(x); }, v);
+}
+
+// An ordered_json object finds a key by walking its members, so setting n keys one by one takes
+// n² steps: a recording's 200,000 saved keys took 50 s. Our maps hold each key once, in order,
+// so the members are appended as they come.
+template <class Map, class F> Json objectOf(const Map& m, F&& value) {
+    Json j = Json::object();
+    auto& members = j.get_ref<Json::object_t&>();
+    members.reserve(m.size());
+    for (const auto& [k, v] : m) members.Json::object_t::Container::emplace_back(k, value(v));
+    return j;
 }
 } // namespace
 
 std::string Summary::toJson() const {
-    nlohmann::ordered_json j;
-    for (const auto& [k, v] : top_) j[k] = toJsonValue(v);
+    Json j = objectOf(top_, toJsonValue);
     for (const auto& [k, v] : json_) {
-        nlohmann::ordered_json part = nlohmann::ordered_json::parse(v, nullptr, false);
-        j[k] = part.is_discarded() ? nlohmann::ordered_json(v) : std::move(part);
+        Json part = Json::parse(v, nullptr, false);
+        j[k] = part.is_discarded() ? Json(v) : std::move(part);
     }
-    nlohmann::ordered_json c = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : counters_) c[k] = toJsonValue(v);
-    j["counters"] = c;
-    nlohmann::ordered_json p = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : prefs_) p[k] = v;
-    j["prefs"] = p;
+    j["counters"] = objectOf(counters_, toJsonValue);
+    j["prefs"] = objectOf(prefs_, [](int v) { return Json(v); });
     // Keys or names from data may hold any bytes; never let one abort the summary.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

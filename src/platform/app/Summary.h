@@ -10,7 +10,7 @@ namespace zk {
 
 class Summary {
 public:
-    using Value = std::variant<bool, long long, double, std::string, std::vector<std::string>>;
+    using Value = std::variant<bool, long long, unsigned long long, double, std::string, std::vector<std::string>>;
     void set(const std::string& key, Value v) { top_[key] = std::move(v); }
     void counter(const std::string& key, Value v) { counters_[key] = std::move(v); }
     void pref(const std::string& key, int v) { prefs_[key] = v; }
