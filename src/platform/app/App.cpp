@@ -234,8 +234,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         std::fputs(Options::usage().c_str(), stdout);
         return 0;
     }
-    if (!o.logFile.empty() && !Log::openFile(o.logFile)) {
-        std::fprintf(stderr, "zarnovik: cannot open the log file '%s'\n", o.logFile.c_str());
+    if (std::string why; !o.logFile.empty() && !Log::openFile(o.logFile, &why)) {
+        std::fprintf(stderr, "zarnovik: cannot write the log file '%s': %s\n", o.logFile.c_str(), why.c_str());
         return 2;
     }
     std::optional<InputScript> script;
@@ -248,8 +248,12 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         script = std::move(r.script);
         if (script->header) startAsRecorded(*script->header, o, args);
     }
-    const int rc = startAndRun(o, std::move(script), hooks);
-    Log::closeFile();
+    int rc = startAndRun(o, std::move(script), hooks);
+    // A log that stopped taking lines has lost some: the run cannot be called a success.
+    if (std::string why; !Log::closeFile(&why)) {
+        std::fprintf(stderr, "zarnovik: the log file '%s' stopped taking lines: %s\n", o.logFile.c_str(), why.c_str());
+        if (rc == 0) rc = 1;
+    }
     return rc;
 }
 

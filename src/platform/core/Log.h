@@ -34,11 +34,18 @@ public:
 
     // Lines below this level are dropped from stderr (files and captures get everything).
     static void setStderrLevel(LogLevel level);
-    // Returns false when the file cannot be opened.
-    static bool openFile(const std::string& path);
-    static void closeFile();
+    // Appends the log to `path` too. Opened without blocking (a FIFO nobody reads is refused, not
+    // waited on) and tried with a first line, so a file that takes no writes (a full disk,
+    // /dev/full) is found out here: false, with the reason in `error`.
+    static bool openFile(const std::string& path, std::string* error = nullptr);
+    // Closes the file. False when a line could not be written to it since it was opened (the
+    // file then stops taking lines), with the first reason in `error`.
+    static bool closeFile(std::string* error = nullptr);
     static int errorCount();   // errors since start, for the headless summary
     static int warningCount();
+
+private:
+    static bool writeToFile(LogLevel level, std::string_view text);
 };
 
 // Records the log while it lives, and keeps it off stderr.
