@@ -19,10 +19,14 @@
 #include "platform/ui/UiShapes.h"
 #include "platform/ui/UiSystem.h"
 
+#include "platform/core/Log.h"
+
 #include <SDL.h>
+#include <cstdlib>
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 namespace zk {
 namespace {
@@ -99,6 +103,13 @@ TEST_F(RenderTest, ColouredBoxUnderTheMainCameraAndScreenshot) {
     std::filesystem::remove(shot);
     EXPECT_TRUE(renderer.screenshot(shot, 640, 360));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    {
+        // The image writer did not look at what its writes returned: /dev/full passed.
+        LogCapture log;
+        EXPECT_FALSE(renderer.screenshot("/dev/full", 640, 360));
+        EXPECT_FALSE(renderer.screenshot(testing::TempDir(), 640, 360));
+        EXPECT_EQ(log.count("cannot write the screenshot"), 2);
+    }
 
     cam.getComponent<Camera>()->setEnabled(false); // a disabled camera draws nothing
     draw();
@@ -380,4 +391,24 @@ TEST_F(RenderTest, AMouseClickInTheWindowRunsTheButtonsBoundOperation) {
 }
 
 } // namespace
+// A screenshot that is not written is a failed run: refused at the start when it cannot be
+// (exit 2), a non-zero exit when its writing fails at the end. Both exited 0.
+TEST(ScreenshotRun, AScreenshotNotWrittenIsNotASuccess) {
+    const std::string dir = testing::TempDir() + "/zk-shot-run";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto run = [&](const std::string& shot, const std::string& limit) {
+        const std::string cmd = "bash -c \"trap '' XFSZ; " + limit + " exec " + ZK_EXE + " --frames 3 --data-dir '" +
+                                dir + "/progress' --screenshot '" + shot + "'\" >/dev/null 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run(dir + "/shot.png", ""), 0);
+    EXPECT_GT(std::filesystem::file_size(dir + "/shot.png"), 1000u);
+    EXPECT_EQ(run(dir + "/no/such/dir/shot.png", ""), 2);
+    EXPECT_EQ(run("/dev/full", ""), 2);
+    EXPECT_EQ(run(dir + "/small.png", "ulimit -f 16;"), 1) << "a 16 KiB limit on files: the PNG does not fit";
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace zk

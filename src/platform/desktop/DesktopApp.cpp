@@ -3,6 +3,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Options.h"
 #include "platform/core/Application.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/DesktopEvents.h"
@@ -17,6 +18,10 @@
 namespace zk {
 
 int runDesktop(Engine& engine, const Options& o) {
+    if (const std::string why = o.screenshot.empty() ? "" : DataFile::canWrite(o.screenshot); !why.empty()) {
+        std::fprintf(stderr, "zarnovik: cannot write the screenshot '%s': %s\n", o.screenshot.c_str(), why.c_str());
+        return 2;
+    }
     GlWindow window;
     std::string error;
     if (!window.open("Zarnovik", o.width, o.height, o.fullscreen, false, error)) {
@@ -31,6 +36,7 @@ int runDesktop(Engine& engine, const Options& o) {
     DesktopEvents events;
     bool showFrameTime = false, fullscreen = o.fullscreen;
     long long frames = 0;
+    bool shot = false, tried = false;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double smoothed = 1.0 / 60.0;
@@ -39,7 +45,16 @@ int runDesktop(Engine& engine, const Options& o) {
         window.drawableSize(w, h);
         Screen::setSize(w, h);
         const DesktopEvents::Requests req = events.pump(window);
-        if (req.quit || Application::isQuitRequested()) break;
+        if (req.quit || Application::isQuitRequested()) {
+            // Closed or quit before --frames or --seconds ran out: the screenshot is of the
+            // frame the run ended on.
+            if (!o.screenshot.empty() && !shot) {
+                renderer.render(engine.world(), w, h);
+                shot = renderer.screenshot(o.screenshot, w, h);
+                tried = true;
+            }
+            break;
+        }
         if (req.toggleFullscreen) window.setFullscreen(fullscreen = !fullscreen);
         if (req.toggleFrameTime) showFrameTime = !showFrameTime;
 
@@ -56,12 +71,20 @@ int runDesktop(Engine& engine, const Options& o) {
         renderer.render(engine.world(), w, h);
         ++frames;
         const bool lastFrame = (o.frames && frames >= *o.frames) || (o.seconds && Time::unscaledTime() >= *o.seconds);
-        if (lastFrame && !o.screenshot.empty()) renderer.screenshot(o.screenshot, w, h);
+        if (lastFrame && !o.screenshot.empty()) {
+            shot = renderer.screenshot(o.screenshot, w, h);
+            tried = true;
+        }
         window.swap();
         engine.frameShown();
         if (lastFrame) break;
     }
     engine.world().clear(); // the scene's components go while the GL context still exists
+    if (tried && !shot) {
+        std::fprintf(stderr, "zarnovik: the screenshot '%s' was not written (the log says why)\n",
+                     o.screenshot.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -23,6 +23,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/DataFile.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_WINDOWS_UTF8
 #include <stb/stb_image_write.h>
@@ -586,9 +588,18 @@ bool Renderer::screenshot(const std::string& path, int width, int height) {
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     stbi_flip_vertically_on_write(1);
-    const int ok = stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3);
-    if (!ok) Log::error("cannot write the screenshot '{}'", path);
-    return ok != 0;
+    // Encoded in memory and written by DataFile: stb's own file writer does not look at what
+    // fwrite and fclose return, so a full disk passed for a screenshot taken.
+    std::vector<unsigned char> png;
+    const int encoded = stbi_write_png_to_func(
+        [](void* to, void* bytes, int size) {
+            auto* out = static_cast<std::vector<unsigned char>*>(to);
+            out->insert(out->end(), static_cast<unsigned char*>(bytes), static_cast<unsigned char*>(bytes) + size);
+        },
+        &png, width, height, 3, pixels.data(), width * 3);
+    const std::string error = encoded ? DataFile::write(path, png.data(), png.size()) : "could not be encoded";
+    if (!error.empty()) Log::error("cannot write the screenshot '{}': {}", path, error);
+    return error.empty();
 }
 
 } // namespace zk
