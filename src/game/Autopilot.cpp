@@ -132,7 +132,7 @@ Autopilot* Autopilot::running() { return current().lock().get(); }
 
 void Autopilot::sceneLoaded(const std::string& name) {
     ++sceneSerial_;
-    scenes_.push_back(name);
+    scenes_.push(name);
 }
 
 // --- each frame --------------------------------------------------------------------------
@@ -182,7 +182,7 @@ void Autopilot::afterFrame() {
 void Autopilot::endRun() {
     controls_.letGo();
     quitAsked_ = true;
-    Log::info("autopilot: done after {} missions", played_.size());
+    Log::info("autopilot: done after {} missions", played_.count());
     Application::quit();
 }
 
@@ -230,7 +230,7 @@ void Autopilot::levelSelect() {
         // The highest open level this robot may play; a failed one again, a few times.
         for (int n = 15; n >= 1 && level == 0; --n)
             if (mayPlay(robot, n) && controls_.canPress("OpenLevel", n)) level = n;
-        const bool wonBefore = std::find(won_.begin(), won_.end(), level) != won_.end();
+        const bool wonBefore = won_.count(level) > 0;
         if (level == 0 || wonBefore || (level == lastLevel_ && tries_ >= kTries)) return endRun();
     }
     if (controls_.press("OpenLevel", level)) {
@@ -253,11 +253,14 @@ void Autopilot::record(const char* what) {
     const int level = LevelManager::Instance().currentLevel ? LevelManager::current().levelNumber : 0;
     const double seconds = playStartedAt_ >= 0 ? Time::timeAsDouble() - playStartedAt_ : 0;
     const auto* health = engine_.world().findObjectOfType<PlayerHealthSystem>();
-    played_.push_back({level, excavatorselectionscript::robot, what, seconds, CustomContoller::enemyCounter,
-                       CustomContoller::robotActivatorCount, health ? health->Life : 0.0});
+    played_.push({level, excavatorselectionscript::robot, what, seconds, CustomContoller::enemyCounter,
+                  CustomContoller::robotActivatorCount, health ? health->Life : 0.0});
+    wins_ += std::string_view(what) == kSuccess;
+    failures_ += std::string_view(what) == "failure";
+    timeups_ += std::string_view(what) == "timeup";
     tries_ = level == lastLevel_ ? tries_ + 1 : 1;
     lastLevel_ = level;
-    if (std::string_view(what) == kSuccess) won_.push_back(level);
+    if (std::string_view(what) == kSuccess) won_.insert(level);
     Log::info("autopilot: level {} {} after {:.1f} s", level, what, seconds);
 }
 
@@ -516,22 +519,20 @@ void Autopilot::driveTo(const GameObject& car, const Vec3& goal) {
 
 void Autopilot::summarise(Summary& s) const {
     nlohmann::ordered_json j;
-    long long wins = 0, failures = 0, timeups = 0;
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (const Played& p : played_) {
-        wins += p.outcome == kSuccess;
-        failures += p.outcome == "failure";
-        timeups += p.outcome == "timeup";
         levels.push_back({{"level", p.level}, {"robot", p.robot}, {"outcome", p.outcome},
                           {"seconds", std::round(p.seconds * 100) / 100}, {"kills", p.kills},
                           {"robotsWoken", p.robotsWoken}, {"life", std::round(p.life * 1000) / 1000}});
     }
     j["actions"] = controls_.actions();
-    j["wins"] = wins;
-    j["failures"] = failures;
-    j["timeups"] = timeups;
+    j["missions"] = played_.count();
+    j["wins"] = wins_;
+    j["failures"] = failures_;
+    j["timeups"] = timeups_;
     j["levels"] = levels;
-    j["scenes"] = scenes_;
+    j["scenesLoaded"] = scenes_.count();
+    j["scenes"] = scenes_.items();
     s.setJson("autopilot", j.dump());
 }
 

@@ -29,8 +29,10 @@
 #include "game/PilotControls.h"
 #include "game/PilotRoute.h"
 #include "platform/core/Math.h"
+#include "platform/core/Recent.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,10 +66,13 @@ public:
     Autopilot(Engine& engine, Plan plan);
 
     void afterFrame();
-    // Adds "autopilot": actions, wins, failures, time-ups, each mission played and the scenes
-    // passed through.
+    // Adds "autopilot": actions, missions, wins, failures, time-ups, the missions played and the
+    // scenes passed through (the last kKept of each, with their counts, so that a soak of days
+    // keeps no more than a short run).
     void summarise(Summary& s) const;
-    const std::vector<Played>& played() const { return played_; }
+    static constexpr std::size_t kKept = 100;
+    // The last kKept missions, oldest first, and their count.
+    const Recent<Played>& played() const { return played_; }
 
     // The game's `autoplay` hook.
     static void start(Engine& engine, const Options& options);
@@ -103,8 +108,9 @@ private:
     Plan plan_;
     PilotControls controls_;
     PilotRoute route_;
-    std::vector<Played> played_;
-    std::vector<std::string> scenes_; // each scene loaded, in order
+    Recent<Played> played_{kKept};
+    long long wins_ = 0, failures_ = 0, timeups_ = 0;
+    Recent<std::string> scenes_{kKept}; // the scenes loaded, in order
     std::vector<GameObject*> scan_;
 
     // Per scene, forgotten when another one loads.
@@ -126,7 +132,7 @@ private:
     int lastLevel_ = 0;
     int tries_ = 0;
     int round_ = 0;              // rounds begun (a level opened)
-    std::vector<int> won_;
+    std::set<int> won_;
     bool quitAsked_ = false;
 };
 

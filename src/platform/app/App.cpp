@@ -94,8 +94,13 @@ int runHeadless(Engine& engine, const Options& o, const GameHooks& hooks, const 
     s.set("warnings", static_cast<long long>(Log::warningCount()));
     s.set("stateHash", StateHash::hex(StateHash::of(engine.world())));
     std::vector<std::string> hashes;
-    for (std::uint64_t h : seconds.perSecond()) hashes.push_back(StateHash::hex(h));
+    for (std::uint64_t h : seconds.recent()) hashes.push_back(StateHash::hex(h));
     s.set("hashes", std::move(hashes));
+    if (seconds.seconds() > StateHash::kKeptSeconds) {
+        // A long run lists its last hour; the digest stands for every second of it.
+        s.set("hashedSeconds", static_cast<unsigned long long>(seconds.seconds()));
+        s.set("hashesDigest", StateHash::hex(seconds.digest()));
+    }
     if (player && !player->script().checks.empty()) {
         s.set("replayChecks", static_cast<long long>(player->checksMet() + player->checksFailed()));
         s.set("replayMismatch", player->firstMismatch());

@@ -107,7 +107,7 @@ void InputRecorder::afterFrame(StateHash::Now& now) {
     lastFrame_ = Time::frameCount();
     endKnown_ = false;
     if (seconds_.afterFrame(now)) {
-        write(formatCheck(lastFrame_, StateHash::hex(seconds_.perSecond().back())));
+        write(formatCheck(lastFrame_, StateHash::hex(seconds_.recent().back())));
         lastCheck_ = lastFrame_;
         out_.flush();
     }

@@ -133,11 +133,20 @@ std::uint64_t StateHash::of(World& world) {
 std::string StateHash::hex(std::uint64_t hash) { return fmt::format("{:016x}", hash); }
 
 bool StateHash::afterFrame(Now& now) {
-    const auto second = static_cast<std::size_t>(std::floor(Time::unscaledTime()));
-    if (second <= perSecond_.size()) return false;
+    const auto second = static_cast<std::uint64_t>(std::floor(Time::unscaledTime()));
+    if (second <= seconds()) return false;
     const std::uint64_t h = now.value();
-    while (perSecond_.size() < second) perSecond_.push_back(h);
+    while (seconds() < second) add(h);
     return true;
+}
+
+void StateHash::add(std::uint64_t hash) {
+    recent_.push(hash);
+    // splitmix64's finaliser over the digest so far and the new hash: order matters.
+    std::uint64_t z = digest_ + 0x9E3779B97F4A7C15ull + hash;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    digest_ = z ^ (z >> 31);
 }
 
 } // namespace zk

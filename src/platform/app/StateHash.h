@@ -6,6 +6,8 @@
 // that a replay must meet.
 //
 // Lifetime: a value; afterFrame() is called once a frame after the frame has ended.
+#include "platform/core/Recent.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,10 +46,22 @@ public:
         Now now(world);
         return afterFrame(now);
     }
-    const std::vector<std::uint64_t>& perSecond() const { return perSecond_; }
+
+    // A run of days must not keep a hash for every second: the last kKeptSeconds are kept, and
+    // every one goes into a digest, so two long runs still compare second by second.
+    static constexpr std::size_t kKeptSeconds = 3600;
+    // Seconds recorded since the start.
+    std::uint64_t seconds() const { return recent_.count(); }
+    // The hashes of the last seconds recorded (at most kKeptSeconds), oldest first.
+    const Recent<std::uint64_t>& recent() const { return recent_; }
+    // Of every hash recorded, in order; 0 before the first.
+    std::uint64_t digest() const { return digest_; }
 
 private:
-    std::vector<std::uint64_t> perSecond_;
+    void add(std::uint64_t hash);
+
+    Recent<std::uint64_t> recent_{kKeptSeconds};
+    std::uint64_t digest_ = 0;
 };
 
 } // namespace zk

@@ -86,5 +86,32 @@ TEST_F(StateHashTest, KeepsItsValueFromBuildToBuild) {
     EXPECT_EQ(StateHash::hex(StateHash::of(s.world)), "be2072722dc14120");
 }
 
+// A soak of 470,000 seconds kept every hash (3 MB, read as growth); now the last hour and a
+// digest of all, so two long runs still compare.
+TEST_F(StateHashTest, ALongRunKeepsTheLastHourAndADigestOfEverySecond) {
+    Scene s;
+    StateHash a, b;
+    const long long seconds = StateHash::kKeptSeconds + 500;
+    for (long long i = 1; i <= seconds; ++i) {
+        Time::advance(1.0, 1.0);
+        s.lamp->transform().setLocalPosition(Vec3(static_cast<float>(i % 7), 0, 0));
+        ASSERT_TRUE(a.afterFrame(s.world));
+        if (i == 200) s.lamp->transform().setLocalPosition(Vec3(0, 9, 0)); // b's second 200 differs
+        ASSERT_TRUE(b.afterFrame(s.world));
+    }
+    EXPECT_EQ(a.seconds(), static_cast<std::uint64_t>(seconds));
+    EXPECT_EQ(a.recent().size(), StateHash::kKeptSeconds);
+    EXPECT_EQ(a.recent().back(), StateHash::of(s.world));
+    EXPECT_EQ(a.recent().items(), b.recent().items()) << "the last hour is the same";
+    EXPECT_NE(a.digest(), b.digest()) << "the digest still tells the runs apart";
+}
+
+TEST(Recent, KeepsTheLastOnesAndCountsAll) {
+    Recent<int> r(3);
+    for (int i = 1; i <= 10; ++i) r.push(i);
+    EXPECT_EQ(r.count(), 10u);
+    EXPECT_EQ(r.items(), (std::deque<int>{8, 9, 10}));
+}
+
 } // namespace
 } // namespace zk
