@@ -221,6 +221,10 @@ int startAndRun(Options& o, std::optional<InputScript> script, const GameHooks& 
     }
     recorder.finish(&engine.world());
     engine.world().removeSystem(&recorder);
+    if (recorder.failed()) {
+        std::fprintf(stderr, "zarnovik: the recording '%s' could not be written in full\n", o.recordFile.c_str());
+        if (rc == 0) rc = 1;
+    }
     return rc; // and the start-up's steps are undone, last first
 }
 

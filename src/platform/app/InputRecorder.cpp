@@ -1,5 +1,6 @@
 #include "platform/app/InputRecorder.h"
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -12,6 +13,12 @@ InputRecorder::~InputRecorder() { finish(); }
 
 bool InputRecorder::open(const std::string& path, const InputScript::Header& header, std::string& error) {
     finish();
+    writeFailed_ = false;
+    // An ofstream waits for ever on a FIFO nobody reads: look at the path first.
+    if (const std::string why = DataFile::canWrite(path); !why.empty()) {
+        error = "cannot write the recording '" + path + "': " + why;
+        return false;
+    }
     out_.open(path, std::ios::binary | std::ios::trunc);
     if (!out_) {
         error = "cannot write the recording '" + path + "'";
@@ -19,6 +26,12 @@ bool InputRecorder::open(const std::string& path, const InputScript::Header& hea
     }
     path_ = path;
     write(formatScriptHeader(header));
+    out_.flush();
+    if (!out_) {
+        out_.close();
+        error = "cannot write the recording '" + path + "'";
+        return false;
+    }
     Input::setQueueObserver([this](const InputEvent& e) { observe(e); });
     return true;
 }
@@ -129,7 +142,10 @@ void InputRecorder::finish(World* world) {
     }
     if (lastFrame_ > 0 && lastCheck_ != lastFrame_ && endKnown_) write(formatCheck(lastFrame_, StateHash::hex(endHash_)));
     out_.close();
-    if (out_.fail() && !writeFailed_) Log::warn("the recording '{}' could not be written in full", path_);
+    if (out_.fail() && !writeFailed_) {
+        writeFailed_ = true;
+        Log::warn("the recording '{}' could not be written in full", path_);
+    }
     pending_.clear();
     hasMove_ = false;
 }

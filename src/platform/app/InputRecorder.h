@@ -46,6 +46,8 @@ public:
     void finish(World* world = nullptr);
 
     bool isOpen() const { return out_.is_open(); }
+    // A line of the recording did not reach the file (a full disk): the run is not a success.
+    bool failed() const { return writeFailed_; }
 
 private:
     void observe(const InputEvent& e);

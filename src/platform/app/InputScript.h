@@ -43,8 +43,9 @@ struct ScriptEvent {
 
 class InputScript {
 public:
-    // A recording of hours of play is a few MiB.
-    static constexpr std::size_t kMaxFileBytes = 64u << 20;
+    // An hour of play in a window records some 10 MiB (a line a frame): a dozen hours fit, and
+    // what the parsed lines take stays within a few times that.
+    static constexpr std::size_t kMaxFileBytes = 128u << 20;
 
     // How a recorded run started; a replay starts the same way.
     struct Header {
