@@ -528,7 +528,9 @@ def cameras():
         fields[colour + "RobotCameraRotFire"] = [0, 0, 0]
     return [
         obj(CAM, tag="MainCamera", pos=[-60, 70, -230], rot=[24, 20, 0], comps=[
-            comp("Camera", fieldOfView=58, farClipPlane=1400, depth=0),
+            # In portrait the view widens to a square screen's, not to a landscape one's: the robot
+            # stays large and the street ahead still shows.
+            comp("Camera", fieldOfView=58, farClipPlane=1400, depth=0, minAspect=1),
             comp("SmoothFollow", rotationDamping=3.5, heightDamping=2.5, target1=ref("Level1Video/CameraPoint", "Transform")),
             comp("JoystickEvent", isTank=False),
             comp("CustomContoller", **fields),
@@ -536,7 +538,7 @@ def cameras():
         # Tagged as a main camera too, so the radar and the floating health bars face it while
         # the road car is driven; it comes after the mission camera, which finds-by-tag return first.
         obj("CarCamera", tag="MainCamera", active=False, pos=[0, 5, -10], comps=[
-            comp("Camera", fieldOfView=60, farClipPlane=1400, depth=1),
+            comp("Camera", fieldOfView=60, farClipPlane=1400, depth=1, minAspect=1),
             comp("CarCamera", distance=9, height=3.6, lookHeight=1.2, positionDamping=6, rotationDamping=4),
         ]),
     ]
@@ -544,23 +546,29 @@ def cameras():
 
 # --- the heads-up display ----------------------------------------------------------------------
 
+# The advert banner's corner (320 x 50 at the top left, the house banner's box): the heads-up
+# display starts below it, and every canvas fits the reference inside the screen, so the two
+# never meet on any screen shape.
+BANNER_HEIGHT = 50
+
+
 def hud():
     bar_w = 300
-    return ui("HUD", anchor=(0, 1), pivot=(0, 1), pos=(18, -18), size=(104, 104), active=False,
+    return ui("HUD", anchor=(0, 1), pivot=(0, 1), pos=(18, -18 - BANNER_HEIGHT), size=(104, 104), active=False,
               comps=[image("faceRookie")], children=[
         # 0: health
-        ui("Health", anchor=(1, 1), pivot=(0, 1), pos=(14, -4), size=(bar_w, 30),
+        ui("Health", anchor=(1, 1), pivot=(0, 1), pos=(14, -2), size=(bar_w, 28),
            comps=[image("barBack", raycast=False)], children=[
             ui("Fill", stretch=True, comps=[image("barHealth", raycast=False, fillMethod="Horizontal")]),
-            label("Label", "HEALTH", 18, INK, box=(bar_w, 30), align="MiddleCenter")]),
+            label("Label", "HEALTH", 20, INK, box=(bar_w, 28), align="MiddleCenter")]),
         # 1: kill counter, shown by Play when the level has enemies
-        ui("KillCounter", anchor=(1, 1), pivot=(0, 1), pos=(14, -62), size=(170, 40), active=False,
+        ui("KillCounter", anchor=(1, 1), pivot=(0, 1), pos=(14, -64), size=(170, 40), active=False,
            comps=[image(color=[0.09, 0.13, 0.24, 0.85], rounded=12, raycast=False)], children=[
             ui("Icon", anchor=(0, 0.5), pivot=(0, 0.5), pos=(4, 0), size=(34, 34), comps=[image("iconKill", raycast=False)]),
             label("Kills", "0", 28, GOLD, anchor=(0, 0.5), pivot=(0, 0.5), pos=(44, 0), box=(56, 40), align="MiddleRight"),
             label("Total", "/ 0", 28, INK, anchor=(0, 0.5), pivot=(0, 0.5), pos=(104, 0), box=(66, 40), align="MiddleLeft")]),
         # 2: countdown, shown by Play on timed levels
-        ui("Countdown", anchor=(1, 1), pivot=(0, 1), pos=(194, -62), size=(120, 40), active=False,
+        ui("Countdown", anchor=(1, 1), pivot=(0, 1), pos=(194, -64), size=(120, 40), active=False,
            comps=[image(color=[0.09, 0.13, 0.24, 0.85], rounded=12, raycast=False)], children=[
             ui("Icon", anchor=(0, 0.5), pivot=(0, 0.5), pos=(4, 0), size=(34, 34), comps=[image("iconTime", raycast=False)]),
             label("Seconds", "0", 28, INK, anchor=(0, 0.5), pivot=(0, 0.5), pos=(42, 0), box=(74, 40), align="MiddleLeft")]),
@@ -572,10 +580,10 @@ def hud():
         # 4: pause
         button("Pause", "iconPause", [ctl("PauseGame")], anchor=(0, 0), pivot=(0, 1), pos=(172, -10), size=(44, 44)),
         # 5: blood
-        ui("Blood", anchor=(1, 1), pivot=(0, 1), pos=(14, -38), size=(bar_w, 16),
+        ui("Blood", anchor=(1, 1), pivot=(0, 1), pos=(14, -34), size=(bar_w, 22),
            comps=[image("barBack", raycast=False)], children=[
             ui("Fill", stretch=True, comps=[image("barBlood", raycast=False, fillMethod="Horizontal")]),
-            label("Label", "BLOOD", 13, INK, box=(bar_w, 16))]),
+            label("Label", "BLOOD", 17, INK, box=(bar_w, 22))]),
     ])
 
 
@@ -781,7 +789,7 @@ def dialogs():
         ] + row([("Replay", "button", "RETRY", "Replay"), ("Home", "buttonBlue", "HOME", "Home")])),
     ])
     info = ui("InfoDialog", size=(760, 470), scale=[0, 0, 1], comps=[image(color=PANEL, rounded=28)], children=[
-        label("Title", "HOW TO PLAY", 40, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -24), box=(700, 60)),
+        label("Title", "HOW TO PLAY", 40, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -24), box=(580, 60)),
         label("Body",
               "Drag the stick (or W A S D) to walk and turn.\n"
               "PUNCH, JAB and KICK fight up close; robots 3 to 6 draw a GUN.\n"
@@ -812,7 +820,10 @@ def canvas():
                   pos=(-30, 30), size=(200, 70))
     children = [hud(), minimap()] + [panel(i) for i in range(1, 8)] + [car_controls(), briefing(), start_story,
                                                                            end_story, skip] + dialogs()
-    return obj("Canvas", comps=[comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5),
+    # Expand: the whole 1280 x 720 layout fits inside any screen, as the advert overlays do, so
+    # nothing is cut off in portrait and the banner's corner stays clear on every shape.
+    return obj("Canvas", comps=[comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5,
+                                     screenMatchMode="Expand"),
                                 comp("RectTransform")], children=children)
 
 

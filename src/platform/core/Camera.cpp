@@ -6,12 +6,15 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace zk {
 
 ZK_DEFINE_TYPE(Camera, "Camera")
 
 void Camera::describe(TypeBuilder<Camera>& t) {
     t.field("fieldOfView", &Camera::fieldOfView);
+    t.field("minAspect", &Camera::minAspect);
     t.field("nearClipPlane", &Camera::nearClipPlane);
     t.field("farClipPlane", &Camera::farClipPlane);
     t.field("depth", &Camera::depth);
@@ -50,14 +53,19 @@ Mat4 Camera::viewMatrix() const {
     return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(world);
 }
 
+float Camera::tanHalfVertical(float aspect) const {
+    const float t = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    return aspect > 0 && aspect < minAspect ? t * minAspect / aspect : t;
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
-    return glm::perspective(fieldOfView * kDeg2Rad, aspect, nearClipPlane, farClipPlane);
+    return glm::perspective(2 * std::atan(tanHalfVertical(aspect)), aspect, nearClipPlane, farClipPlane);
 }
 
 Ray Camera::screenPointToRay(const Vec2& pixel) const {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const float ndcX = pixel.x / w * 2 - 1, ndcY = pixel.y / h * 2 - 1;
-    const float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    const float tanHalf = tanHalfVertical(w / h);
     const Vec3 local(ndcX * tanHalf * (w / h), ndcY * tanHalf, 1);
     const Transform& t = transform();
     Ray r;
@@ -69,7 +77,7 @@ Ray Camera::screenPointToRay(const Vec2& pixel) const {
 Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
     const Vec3 local = transform().inverseTransformDirection(world - transform().position());
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    const float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    const float tanHalf = tanHalfVertical(w / h);
     if (std::fabs(local.z) < 1e-6f) return {w * 0.5f, h * 0.5f, 0};
     const float ndcX = local.x / (local.z * tanHalf * (w / h)), ndcY = local.y / (local.z * tanHalf);
     return {(ndcX + 1) * 0.5f * w, (ndcY + 1) * 0.5f * h, local.z};

@@ -13,6 +13,10 @@ template <class T> class TypeBuilder;
 class Camera final : public Component {
     ZK_TYPE(Camera)
     float fieldOfView = 60;   // vertical, degrees
+    // On a screen narrower than this aspect (width / height) the vertical view widens so that the
+    // horizontal view stays what it is at this aspect: what is framed for a landscape screen is
+    // not cut off at the sides in portrait. 0 keeps the vertical view on every screen.
+    float minAspect = 0;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     int depth = 0;            // cameras render in rising depth
@@ -25,6 +29,8 @@ class Camera final : public Component {
     void onEnable() override;
     void onDisable() override;
 
+    // tan of half the vertical view on a screen of this aspect (minAspect applied).
+    float tanHalfVertical(float aspect) const;
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
     Ray screenPointToRay(const Vec2& pixel) const;

@@ -11,7 +11,11 @@ namespace zk {
 
 GameObject& OverlayUi::canvas(World& world, std::string name, int sortingOrder) {
     GameObject& root = world.createObject(std::move(name));
-    root.addComponent<Canvas>()->sortingOrder = sortingOrder;
+    auto* c = root.addComponent<Canvas>();
+    c->sortingOrder = sortingOrder;
+    // As the game's own screens scale: the reference fits inside any screen, so the kits'
+    // overlays and what the screens keep clear of them stay in step on every shape.
+    c->screenMatchMode = "Expand";
     return root;
 }
 

@@ -32,6 +32,7 @@ public:
     // Stretched over the whole parent.
     static Box fill() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
 
+    // Scaled to fit the 1280 x 720 reference inside the screen ("Expand"), as the game's screens are.
     static GameObject& canvas(World& world, std::string name, int sortingOrder);
     // A rectangle in a colour; it catches the pointer, so nothing below it is touched.
     static GameObject& panel(GameObject& parent, std::string name, const Box& box, Color color, float rounded = 0);

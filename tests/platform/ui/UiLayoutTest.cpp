@@ -102,5 +102,31 @@ TEST_F(UiLayoutTest, CanvasScaleBlendsWidthAndHeightInLogSpace) {
     }
 }
 
+// Expand fits the whole reference inside the screen, so the canvas is at least 1280 x 720 units on
+// both axes; Shrink covers the screen with it. Both agree with the blend at 16:9.
+TEST_F(UiLayoutTest, CanvasExpandFitsTheReferenceInsideAndShrinkCoversTheScreen) {
+    GameObject& root = world.createObject("Canvas");
+    auto* canvas = root.addComponent<Canvas>();
+    struct Case {
+        int w, h;
+        const char* mode;
+        float factor;
+    };
+    const Case cases[] = {
+        {1280, 720, "Expand", 1},       {1920, 1080, "Expand", 1.5f},    {720, 1280, "Expand", 0.5625f},
+        {800, 600, "Expand", 0.625f},   {2560, 720, "Expand", 1},        {720, 1280, "Shrink", 1280.0f / 720},
+        {800, 600, "Shrink", 600.0f / 720}, {1920, 1080, "Shrink", 1.5f},
+    };
+    for (const Case& c : cases) {
+        Screen::setSize(c.w, c.h);
+        canvas->screenMatchMode = c.mode;
+        EXPECT_NEAR(canvas->scaleFactor(), c.factor, 1e-5f) << c.w << "x" << c.h << " " << c.mode;
+        if (std::string(c.mode) == "Expand") {
+            EXPECT_GE(canvas->size().x, 1280 - 1e-2f);
+            EXPECT_GE(canvas->size().y, 720 - 1e-2f);
+        }
+    }
+}
+
 } // namespace
 } // namespace zk

@@ -52,9 +52,9 @@ bool parseColor(const std::string& s, Color& out) {
     return true;
 }
 
-// Where the placements sit, in canvas units of the 1280 x 720 reference: the standard banner
-// is 320 x 50.
-OverlayUi::Box bannerBox(AdPosition position) {
+} // namespace
+
+OverlayUi::Box HouseAdProvider::bannerBox(AdPosition position) {
     const Vec2 size{320, 50};
     switch (position) {
     case AdPosition::Top: return {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, size};
@@ -64,8 +64,6 @@ OverlayUi::Box bannerBox(AdPosition position) {
     }
     return {{0, 1}, {0, 1}, {0, 1}, {0, 0}, size};
 }
-
-} // namespace
 
 std::vector<HouseAdProvider::Promotion> HouseAdProvider::readPromotions(const std::string& dataDir,
                                                                          const std::string& relPath) {

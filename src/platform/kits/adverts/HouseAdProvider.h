@@ -22,6 +22,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/WorldSystem.h"
+#include "platform/kits/OverlayUi.h"
 #include "platform/kits/adverts/AdvertProvider.h"
 
 #include <cstdint>
@@ -54,6 +55,10 @@ public:
     // From the settings "houseAds.promotions" (a file under dataDir), "houseAds.loadDelaySeconds"
     // and "houseAds.failureRate". Throws DataError.
     static Config configFrom(const Settings& settings, const std::string& dataDir, std::uint64_t seed);
+
+    // Where a banner sits on its overlay canvas, in units of the 1280 x 720 reference (the
+    // standard banner is 320 x 50): the game's screens keep this rectangle clear.
+    static OverlayUi::Box bannerBox(AdPosition position);
 
     explicit HouseAdProvider(Config config);
     ~HouseAdProvider() override;

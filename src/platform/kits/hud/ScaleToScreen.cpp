@@ -17,8 +17,9 @@ void ScaleToScreen::lateUpdate() {
     if (!cam) return;
     const Vec3 local = cam->transform().inverseTransformPoint(transform().position());
     if (local.z <= 0) return;
-    const float h = 2 * local.z * std::tan(cam->fieldOfView * kDeg2Rad * 0.5f) * margin;
-    const float w = h * static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    const float h = 2 * local.z * cam->tanHalfVertical(aspect) * margin;
+    const float w = h * aspect;
     const Vec3 s = transform().localScale();
     transform().setLocalScale({w, h, s.z});
 }
