@@ -58,8 +58,9 @@ void MainMenuButtonScript::start() {
 }
 
 void MainMenuButtonScript::update() {
-    if (Input::getKeyUp(Key::Escape) && Input::platform() == Platform::Android && !exitDailog->activeSelf())
-        exitDailog->setActive(true);
+    // The back key asks before leaving, on every platform: on the desktop it is Escape, and the
+    // menu has no other way out.
+    if (Input::getKeyUp(Key::Escape) && !exitDailog->activeSelf()) exitDailog->setActive(true);
 
     if (!Input::getMouseButtonDown(0)) return;
     // Buttons may be triggers: the menu's ray hits those too.

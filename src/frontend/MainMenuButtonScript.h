@@ -1,7 +1,7 @@
 #pragma once
 // The main menu, on the menu's camera: starts the adverts, answers touches on the menu's 3D
 // buttons (each a collider with a sprite renderer, hit by a ray from this camera), opens the
-// exit confirmation on the Android back key, and leads on to the garage once a mission has been
+// exit confirmation on the back key, and leads on to the garage once a mission has been
 // won, or straight to the level select before that.
 #include "platform/core/Behaviour.h"
 #include "platform/physics/RaycastHit.h"

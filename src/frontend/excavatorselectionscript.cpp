@@ -54,6 +54,7 @@ void excavatorselectionscript::describe(TypeBuilder<excavatorselectionscript>& t
     t.op("btnLeft", &excavatorselectionscript::btnLeft);
     t.op("btnRight", &excavatorselectionscript::btnRight);
     t.op("btnSelect", &excavatorselectionscript::btnSelect);
+    t.op("btnBack", &excavatorselectionscript::btnBack);
     t.op("hidePopup", &excavatorselectionscript::hidePopup);
 }
 
@@ -66,8 +67,11 @@ void excavatorselectionscript::start() {
     Cash->text = std::to_string(Prefs::getInt("myCash"));
 }
 
+void excavatorselectionscript::btnBack() { FrontEndScenes::loadRelative(*this, -1); }
+
 void excavatorselectionscript::update() {
-    if (Input::getKeyUp(Key::Escape) && Input::platform() == Platform::Android) FrontEndScenes::loadRelative(*this, -1);
+    // Back leads home on every platform: the desktop's Escape is its back key.
+    if (Input::getKeyUp(Key::Escape)) btnBack();
 
     // exnumber only ever moves one step within 1..6; the clamp keeps a stray value from
     // reaching past the tables.

@@ -45,6 +45,8 @@ class excavatorselectionscript : public Behaviour {
     void btnLeft();
     void btnRight();
     void btnSelect();
+    // The back button, and the back key: the main menu, the scene before this one.
+    void btnBack();
     Sequence hidePopup();
 
     int displayed() const { return exnumber; }

@@ -39,7 +39,8 @@ std::string WayHome::step() {
     std::string did;
     if (world.find(kAdvert)) {
         if (controls_.pressObject(kAdvertClose)) did = "close the advert";
-    } else if (did = pressFirst({"Home", "homeButtonPressed", "backBtnPressed", "backlevel"}); !did.empty()) {
+    } else if (did = pressFirst({"Home", "homeButtonPressed", "backBtnPressed", "backlevel", "btnBack"});
+               !did.empty()) {
     } else if (Input::platform() == Platform::Android && world.findObjectOfType<excavatorselectionscript>()) {
         Input::queueKey(Key::Escape, true);
         backDown_ = true;

@@ -228,22 +228,17 @@ TEST_F(WholeGame, CashUnlocksRobotTwoWhichPlaysFromLevelThree) {
     EXPECT_EQ(r.counter("robot"), 2);
 }
 
-// On Android the back key asks before leaving, and its yes ends the game; the desktop has no
-// such dialog: its yes is not there to tap.
-TEST_F(WholeGame, TheBackKeyAsksToLeaveOnAndroidOnly) {
-    struct Case {
-        const char* platform;
-        bool quits;
-        int errors;
-    };
+// The back key asks before leaving, and its yes ends the game, on Android and on the desktop alike
+// (Escape is the desktop's back key, and the menu has no other way out).
+TEST_F(WholeGame, TheBackKeyAsksToLeaveOnEveryPlatform) {
     const std::string script = json{{"t", 1}, {"key", "escape"}, {"down", true}}.dump() + "\n" +
                                json{{"t", 1.1}, {"key", "escape"}, {"down", false}}.dump() + "\n" +
                                tap(2, "CameraRig/Main Camera/ExitDialog/Yes");
-    for (const Case c : {Case{"android", true, 0}, Case{"desktop", false, 1}}) {
-        SCOPED_TRACE(c.platform);
-        const Run r = run(std::string("--seconds 4 --platform ") + c.platform, progress(c.platform), script);
-        EXPECT_EQ(r.summary.value("quit", !c.quits), c.quits) << r.summary;
-        EXPECT_EQ(r.summary.value("errors", -1), c.errors) << r.summary;
+    for (const char* platform : {"android", "desktop"}) {
+        SCOPED_TRACE(platform);
+        const Run r = run(std::string("--seconds 4 --platform ") + platform, progress(platform), script);
+        EXPECT_TRUE(r.summary.value("quit", false)) << r.summary;
+        EXPECT_EQ(r.summary.value("errors", -1), 0) << r.summary;
         EXPECT_EQ(r.scene(), "MainMenu");
     }
 }

@@ -115,23 +115,27 @@ TEST_F(MainMenuTest, PlayGoesToTheGarageOnlyAfterAFirstWin) {
 
 // The Android back key opens the exit confirmation; another press leaves it open; "no" closes
 // it and "yes" quits. On the desktop the back key does nothing here.
-TEST_F(MainMenuTest, BackKeyOpensTheExitConfirmationOnAndroid) {
-    openMenu();
-    backKey();
-    EXPECT_FALSE(object("ExitDialog").activeSelf());
+// The back key asks before leaving on every platform (the desktop's Escape too: the menu has no
+// other way out); a second press leaves the question up.
+TEST_F(MainMenuTest, BackKeyOpensTheExitConfirmationOnEveryPlatform) {
+    for (const Platform p : {Platform::Desktop, Platform::Android}) {
+        SCOPED_TRACE(p == Platform::Android ? "android" : "desktop");
+        Input::setPlatform(p);
+        Application::reset();
+        openMenu();
+        EXPECT_FALSE(object("ExitDialog").activeSelf());
+        backKey();
+        EXPECT_TRUE(object("ExitDialog").activeSelf());
+        backKey();
+        EXPECT_TRUE(object("ExitDialog").activeSelf());
+        touch("ExitDialog/No");
+        EXPECT_FALSE(object("ExitDialog").activeSelf());
+        EXPECT_FALSE(Application::isQuitRequested());
 
-    Input::setPlatform(Platform::Android);
-    backKey();
-    EXPECT_TRUE(object("ExitDialog").activeSelf());
-    backKey();
-    EXPECT_TRUE(object("ExitDialog").activeSelf());
-    touch("ExitDialog/No");
-    EXPECT_FALSE(object("ExitDialog").activeSelf());
-    EXPECT_FALSE(Application::isQuitRequested());
-
-    backKey();
-    touch("ExitDialog/Yes");
-    EXPECT_TRUE(Application::isQuitRequested());
+        backKey();
+        touch("ExitDialog/Yes");
+        EXPECT_TRUE(Application::isQuitRequested());
+    }
 }
 
 TEST_F(MainMenuTest, BoundOperationsDoWhatTheButtonsDo) {

@@ -157,7 +157,8 @@ TEST_F(GarageTest, LowCashPopUpBlocksTheArrowsUntilItCloses) {
     EXPECT_EQ(garage->displayed(), 3);
 }
 
-TEST_F(GarageTest, BackKeyReturnsToTheMenuOnAndroidOnly) {
+// The back key (its release) and the back button lead to the menu, on every platform.
+TEST_F(GarageTest, BackKeyAndBackButtonReturnToTheMenu) {
     for (Platform p : {Platform::Desktop, Platform::Android}) {
         Input::setPlatform(p);
         openGarage();
@@ -166,8 +167,12 @@ TEST_F(GarageTest, BackKeyReturnsToTheMenuOnAndroidOnly) {
         EXPECT_EQ(scene(), "Garage"); // the release is the back press
         Input::queueKey(Key::Escape, false);
         frame();
-        EXPECT_EQ(scene(), p == Platform::Android ? "MainMenu" : "Garage");
+        EXPECT_EQ(scene(), "MainMenu");
     }
+    openGarage();
+    garage->btnBack();
+    frame();
+    EXPECT_EQ(scene(), "MainMenu");
 }
 
 } // namespace

@@ -174,13 +174,15 @@ TEST_F(DoorsTest, ALogFileThatTakesNoLinesIsAFailure) {
                    "cannot write the log file '/dev/full': No space left on device");
     EXPECT_REFUSED(headless({"--log-file", fifo("log")}), 2, "a FIFO that nobody reads");
     EXPECT_REFUSED(headless({"--log-file", dir + "/no/such/dir/log"}), 2, "cannot write the log file");
-    // The disk fills in the middle of the run: the run goes on, and its end says so.
+    // The disk fills in the middle of the run: the run goes on, and its end says so. (A mission
+    // with the gun drawn logs a line a frame; random input may quit the game from the menu.)
     const std::string log = dir + "/full.log";
-    const Outcome r = headless({"--dt", "0.05", "--monkey", "60", "--log-file", log}, {.fileBytes = 4096});
+    const Outcome r = headless({"--dt", "0.05", "--autoplay", "--level", "4", "--robot", "3", "--log-file", log},
+                               {.fileBytes = 4096});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("the log file '" + log + "' stopped taking lines: File too large"), std::string::npos)
         << r.err;
-    EXPECT_NE(r.out.find("\"monkey\""), std::string::npos) << "the run itself went on to its end";
+    EXPECT_NE(r.out.find("\"autopilot\""), std::string::npos) << "the run itself went on to its end";
 }
 
 TEST_F(DoorsTest, ARecordingThatIsNotWrittenIsAFailure) {

@@ -187,6 +187,34 @@ def pill_button(name, color, caption, bindings, anchor, pos, size=(170, 70), act
                   caption_size=32, color=color, rounded=size[1] / 2)
 
 
+# The keys of the on-screen actions: each control named here gets a KeyShortcut per key, the pause
+# dialog lists them (LEGEND) and docs/controls.md has the same table. Escape is the back key: it
+# pauses, resumes, closes and leaves a result for the level select. Walking, driving, flying and
+# climbing are the kits' own keys (W A S D or the arrows, Space and Shift).
+KEYS = {
+    "punch": ["j"], "jab": ["l"], "kick": ["k"], "gun": ["g"], "fire": ["f"], "car": ["c"], "fly": ["v"],
+    "getin": ["e"], "help": ["f1"], "pause": ["escape", "p"], "resume": ["escape", "p"], "close": ["escape"],
+    "retry": ["r"], "home": ["h"], "levels": ["n", "escape"], "play": ["space"], "skip": ["space"],
+}
+LEGEND = [
+    ("W A S D, arrows", "walk, drive, steer"),
+    ("J   L   K", "punch, jab, kick"),
+    ("G   F", "gun, fire"),
+    ("C   V", "car / robot, fly / land"),
+    ("Space   Shift", "climb, sink"),
+    ("E", "get in the car (level 1)"),
+    ("F1", "how to play"),
+    ("Esc or P", "pause, resume"),
+    ("R   H   N", "retry, home, levels"),
+]
+
+
+def keyed(o, action):
+    """Gives the control `o` the keys of `action`."""
+    o["components"] += [comp("KeyShortcut", key=k) for k in KEYS[action]]
+    return o
+
+
 CAM = "Main Camera"
 
 
@@ -578,7 +606,8 @@ def hud():
             ui("Icon", anchor=(0, 0.5), pivot=(0, 0.5), pos=(4, 0), size=(34, 34), comps=[image("iconCash", raycast=False)]),
             label("Cash", "0", 26, "#7dffa0", anchor=(0, 0.5), pivot=(0, 0.5), pos=(44, 0), box=(110, 40), align="MiddleLeft")]),
         # 4: pause
-        button("Pause", "iconPause", [ctl("PauseGame")], anchor=(0, 0), pivot=(0, 1), pos=(172, -10), size=(44, 44)),
+        keyed(button("Pause", "iconPause", [ctl("PauseGame")], anchor=(0, 0), pivot=(0, 1), pos=(172, -10),
+                     size=(44, 44)), "pause"),
         # 5: blood
         ui("Blood", anchor=(1, 1), pivot=(0, 1), pos=(14, -34), size=(bar_w, 22),
            comps=[image("barBack", raycast=False)], children=[
@@ -628,7 +657,8 @@ def panel(index):
                                     character=ref(robot_path, "Transform"), moveSpeed=6.5, turnSpeed=130))
     walk_children = [stick]
     if not level1:
-        walk_children.append(pill_button("ToCar", "#2fbf71", "CAR", [ctl("Transform")], (1, 0.5), (-110, 40)))
+        walk_children.append(keyed(pill_button("ToCar", "#2fbf71", "CAR", [ctl("Transform")], (1, 0.5), (-110, 40)),
+                                   "car"))
 
     fly_stick, _ = joystick("Stick", "Fly_Joystick")
     find_comp(fly_stick, "Joystick")["fields"]["knob"] = ref(path + "/#8/Stick/Knob", "Transform")
@@ -638,27 +668,29 @@ def panel(index):
     children = [
         # 0: fists and feet, while the gun is away
         ui("Melee", stretch=True, active=not level1, children=[
-            round_button("Punch", red, "PUNCH", [call(robot_path, "FightController", "Punch", "bool", boolArg=False)],
-                         br, (-240, 100), 124, 24),
-            round_button("Jab", orange, "JAB", [call(robot_path, "FightController", "Punch2", "bool", boolArg=False)],
-                         br, (-100, 210), 108, 26),
-            round_button("Kick", yellow, "KICK", [call(robot_path, "FightController", "Kick")], br, (-100, 80), 108,
-                         26, "#3a2a00"),
+            keyed(round_button("Punch", red, "PUNCH",
+                               [call(robot_path, "FightController", "Punch", "bool", boolArg=False)],
+                               br, (-240, 100), 124, 24), "punch"),
+            keyed(round_button("Jab", orange, "JAB", [call(robot_path, "FightController", "Punch2", "bool", boolArg=False)],
+                               br, (-100, 210), 108, 26), "jab"),
+            keyed(round_button("Kick", yellow, "KICK", [call(robot_path, "FightController", "Kick")], br, (-100, 80),
+                               108, 26, "#3a2a00"), "kick"),
         ]),
         # 1: walking, and the switch into the car
         ui("Walk", stretch=True, children=walk_children),
         # 2: draw or holster the gun (its sprite says which)
-        button("Gun", "hudGun", [ctl("GunPickAndHolster")], anchor=br, pos=(-300, 250), size=(170, 64),
-               active=has_gun),
+        keyed(button("Gun", "hudGun", [ctl("GunPickAndHolster")], anchor=br, pos=(-300, 250), size=(170, 64),
+                     active=has_gun), "gun"),
         # 3: the information panel
-        round_button("Info", "#f2c230", "?", [ctl("Info")], (1, 1), (-250, -50), 58, 34, "#3a2a00"),
+        keyed(round_button("Info", "#f2c230", "?", [ctl("Info")], (1, 1), (-250, -50), 58, 34, "#3a2a00"), "help"),
         # 4: fire, while the gun is drawn
         ui("Armed", stretch=True, active=False, children=[
-            round_button("Fire", red, "FIRE", [call(robot_path, "PLayerFireController", "Shoot")] if has_gun else [],
-                         br, (-130, 130), 160, 40),
+            keyed(round_button("Fire", red, "FIRE", [call(robot_path, "PLayerFireController", "Shoot")] if has_gun else [],
+                               br, (-130, 130), 160, 40), "fire"),
         ]),
         # 5: road car to flying car
-        pill_button("ToFly", sky, "FLY", [ctl("TransformIntoFlyingCar")], (1, 0.5), (-110, 120), active=False),
+        keyed(pill_button("ToFly", sky, "FLY", [ctl("TransformIntoFlyingCar")], (1, 0.5), (-110, 120), active=False),
+              "fly"),
         # 6, 7: climb and sink
         hold_button("Up", "circle", br, (-110, 240), (110, 110), active=False, caption="UP", color=sky),
         hold_button("Down", "circle", br, (-110, 100), (110, 110), active=False, caption="DOWN", color=sky,
@@ -666,15 +698,15 @@ def panel(index):
         # 8: flying: the stick and the landing switch
         ui("Flight", stretch=True, active=False, children=[
             fly_stick,
-            pill_button("Land", "#2fbf71", "LAND", [ctl("TransformIntoFlyingCar")], (1, 0.5), (-110, 120)),
+            keyed(pill_button("Land", "#2fbf71", "LAND", [ctl("TransformIntoFlyingCar")], (1, 0.5), (-110, 120)), "fly"),
         ]),
         # 9: back from the road car to the robot
-        pill_button("ToRobot", "#2fbf71", "ROBOT", [ctl("Transform")], (1, 0.5), (-110, 30), active=False),
+        keyed(pill_button("ToRobot", "#2fbf71", "ROBOT", [ctl("Transform")], (1, 0.5), (-110, 30), active=False), "car"),
     ]
     if level1:
         # Shown by the robot's PlayerDeath while it stands at the parked car.
-        children.append(round_button("CarPick", yellow, "GET IN", [ctl("btnCarPick")], br, (-160, 160), 170, 32,
-                                     "#3a2a00", active=False))
+        children.append(keyed(round_button("CarPick", yellow, "GET IN", [ctl("btnCarPick")], br, (-160, 160), 170, 32,
+                                           "#3a2a00", active=False), "getin"))
     return ui(name, stretch=True, active=False, children=children)
 
 
@@ -714,8 +746,8 @@ def briefing():
                                  comp("Missions", enabled=False, clip="click",
                                       missionText=ref("Canvas/Briefing/Label"),
                                       audioSource=ref("Canvas/Briefing/Typewriter", "AudioSource"))]),
-        button("Play", "buttonGreen", [ctl("Play")], anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(300, 84),
-               caption="PLAY", caption_size=40),
+        keyed(button("Play", "buttonGreen", [ctl("Play")], anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(300, 84),
+                     caption="PLAY", caption_size=40), "play"),
     ])
 
 
@@ -730,8 +762,8 @@ def story(name, lines, button_caption, bindings):
                   align="MiddleLeft"),
             label("Words", lines, 27, INK, anchor=(0, 1), pivot=(0, 1), pos=(180, -84), box=(510, 210),
                   align="UpperLeft"),
-            button("Continue", "buttonGreen", bindings, anchor=(1, 0), pivot=(1, 0), pos=(-28, 26), size=(260, 74),
-                   caption=button_caption, caption_size=32),
+            keyed(button("Continue", "buttonGreen", bindings, anchor=(1, 0), pivot=(1, 0), pos=(-28, 26),
+                         size=(260, 74), caption=button_caption, caption_size=32), "skip"),
         ]),
     ])
 
@@ -741,10 +773,12 @@ def dialogs():
         out = []
         n = len(buttons)
         for i, (nm, sprite, caption, op) in enumerate(buttons):
-            out.append(button(nm, sprite, [ctl(op)], anchor=(0.5, 0), pivot=(0.5, 0),
-                              pos=((i - (n - 1) / 2) * 200, y), size=(180, 76), caption=caption, caption_size=30))
+            out.append(keyed(button(nm, sprite, [ctl(op)], anchor=(0.5, 0), pivot=(0.5, 0),
+                                    pos=((i - (n - 1) / 2) * 200, y), size=(180, 76), caption=caption,
+                                    caption_size=30), ROW_KEYS[nm]))
         return out
 
+    ROW_KEYS = {"Replay": "retry", "Home": "home", "Levels": "levels", "Next": "levels"}
     retry = ("Replay", "button", "RETRY", "Replay")
     home = ("Home", "buttonBlue", "HOME", "Home")
     levels = ("Levels", "buttonGray", "LEVELS", "NextLevel")
@@ -781,12 +815,21 @@ def dialogs():
                   pivot=(0.5, 1), pos=(0, -210), box=(600, 40)),
         ] + row([retry, home, levels])),
     ])
+    # The keys, beside the pause panel: what the desktop player may not know from the buttons.
+    legend = [label("Title", "KEYS", 34, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -18), box=(380, 50))]
+    for i, (keys, action) in enumerate(LEGEND):
+        y = -80 - 36 * i
+        legend.append(label("Keys%d" % i, keys, 22, GOLD, anchor=(0, 1), pivot=(0, 1), pos=(24, y), box=(170, 34),
+                            align="MiddleRight"))
+        legend.append(label("Action%d" % i, action, 22, INK, anchor=(0, 1), pivot=(0, 1), pos=(208, y), box=(250, 34),
+                            align="MiddleLeft"))
     pause = dim("PauseDialog", [
-        panel_box("Panel", (560, 380), [
-            label("Title", "PAUSED", 52, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -30), box=(520, 70)),
-            button("Resume", "buttonGreen", [ctl("ResumeGame")], anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -120),
-                   size=(300, 80), caption="RESUME", caption_size=34),
-        ] + row([("Replay", "button", "RETRY", "Replay"), ("Home", "buttonBlue", "HOME", "Home")])),
+        panel_box("Keys", (480, 420), legend, pos=(260, 0)),
+        panel_box("Panel", (460, 420), [
+            label("Title", "PAUSED", 52, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -30), box=(420, 70)),
+            keyed(button("Resume", "buttonGreen", [ctl("ResumeGame")], anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -120),
+                         size=(300, 80), caption="RESUME", caption_size=34), "resume"),
+        ] + row([("Replay", "button", "RETRY", "Replay"), ("Home", "buttonBlue", "HOME", "Home")]), pos=(-240, 0)),
     ])
     info = ui("InfoDialog", size=(760, 470), scale=[0, 0, 1], comps=[image(color=PANEL, rounded=28)], children=[
         label("Title", "HOW TO PLAY", 40, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -24), box=(580, 60)),
@@ -797,7 +840,8 @@ def dialogs():
               "FLY takes off: the stick steers, UP and DOWN climb and sink. Keep clear of the buildings!\n"
               "Red arrows point at criminals; the radar shows your goals.",
               24, INK, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -96), box=(690, 270), align="UpperLeft"),
-        button("Close", "iconClose", [ctl("Cross")], anchor=(1, 1), pivot=(0.5, 0.5), pos=(-14, -14), size=(64, 64)),
+        keyed(button("Close", "iconClose", [ctl("Cross")], anchor=(1, 1), pivot=(0.5, 0.5), pos=(-14, -14),
+                     size=(64, 64)), "close"),
     ])
     loading = dim("Loading", [
         label("Text", "LOADING...", 56, GOLD, box=(700, 90)),
@@ -816,8 +860,8 @@ def canvas():
                       "Outstanding work! The district is quiet again and the people are cheering for you. "
                       "Take a breather, officer, you have earned it.",
                       "CONTINUE", [ctl("Skip")])
-    skip = button("SkipButton", "btnSkip", [call("Intro", "LevelStart", "skip")], anchor=(1, 0), pivot=(1, 0),
-                  pos=(-30, 30), size=(200, 70))
+    skip = keyed(button("SkipButton", "btnSkip", [call("Intro", "LevelStart", "skip")], anchor=(1, 0), pivot=(1, 0),
+                        pos=(-30, 30), size=(200, 70)), "skip")
     children = [hud(), minimap()] + [panel(i) for i in range(1, 8)] + [car_controls(), briefing(), start_story,
                                                                            end_story, skip] + dialogs()
     # Expand: the whole 1280 x 720 layout fits inside any screen, as the advert overlays do, so

@@ -37,6 +37,21 @@ Key mapKey(SDL_Keycode k) {
     case SDLK_F2: return Key::F2;
     case SDLK_F3: return Key::F3;
     case SDLK_F11: return Key::F11;
+    case SDLK_b: return Key::B;
+    case SDLK_c: return Key::C;
+    case SDLK_h: return Key::H;
+    case SDLK_i: return Key::I;
+    case SDLK_j: return Key::J;
+    case SDLK_k: return Key::K;
+    case SDLK_l: return Key::L;
+    case SDLK_n: return Key::N;
+    case SDLK_o: return Key::O;
+    case SDLK_t: return Key::T;
+    case SDLK_u: return Key::U;
+    case SDLK_v: return Key::V;
+    case SDLK_x: return Key::X;
+    case SDLK_y: return Key::Y;
+    case SDLK_z: return Key::Z;
     default: return Key::Unknown;
     }
 }

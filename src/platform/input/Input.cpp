@@ -34,7 +34,8 @@ State& state() {
 
 const char* const kNames[kKeys] = {"unknown", "escape", "return", "space", "backspace", "tab", "w", "a", "s", "d",
                                    "q", "e", "f", "r", "g", "m", "p", "up", "down", "left", "right", "shift",
-                                   "control", "f1", "f2", "f3", "f11"};
+                                   "control", "f1", "f2", "f3", "f11", "b", "c", "h", "i", "j", "k",
+                                   "l", "n", "o", "t", "u", "v", "x", "y", "z"};
 
 int idx(Key k) { return static_cast<int>(k); }
 

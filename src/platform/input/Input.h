@@ -18,6 +18,7 @@ enum class Key {
     Up, Down, Left, Right,
     LeftShift, LeftControl,
     F1, F2, F3, F11,
+    B, C, H, I, J, K, L, N, O, T, U, V, X, Y, Z,
     Count
 };
 // Names as written in scripts and settings: "escape", "return", "w", "up", "f3" ...

@@ -1,9 +1,11 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -78,6 +80,8 @@ void UiSystem::add(SpriteRenderer& s) { addOnce(sprites_, s); }
 void UiSystem::remove(SpriteRenderer& s) { drop(sprites_, s); }
 void UiSystem::add(UiOverlay& o) { addOnce(overlays_, o); }
 void UiSystem::remove(UiOverlay& o) { drop(overlays_, o); }
+void UiSystem::add(KeyShortcut& k) { addOnce(shortcuts_, k); }
+void UiSystem::remove(KeyShortcut& k) { drop(shortcuts_, k); }
 
 void UiSystem::onSceneCleared(World&) {
     canvases_.clear();
@@ -85,6 +89,7 @@ void UiSystem::onSceneCleared(World&) {
     selectables_.clear();
     sprites_.clear();
     overlays_.clear();
+    shortcuts_.clear();
     items_.clear();
     shapes_.clear();
     pressed_.reset();
@@ -189,7 +194,56 @@ void UiSystem::focusNext() {
     focus_ = (it == focusOrder_.end() || ++it == focusOrder_.end()) ? focusOrder_.front() : *it;
 }
 
+bool UiSystem::canClick(const Selectable& s) {
+    if (!s.isInteractable()) return false;
+    // A panel parked off screen (a dialog waiting to slide in) is out of a finger's reach.
+    const Vec2 at = s.screenRect().center();
+    const Vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    if (at.x < 0 || at.y < 0 || at.x >= screen.x || at.y >= screen.y) return false;
+    return hitTest(at).selectable == &s;
+}
+
+void UiSystem::pressShortcuts() {
+    if (shortcuts_.empty()) return;
+    // One press, one action: the control drawn on top among those that could be clicked, or
+    // else the first binding of an object without a control.
+    struct Pick {
+        Key key;
+        KeyShortcut* shortcut;
+        std::size_t rank; // place of the control's graphic in the draw order, bottom first
+    };
+    std::vector<Pick> picks;
+    bool drawn = false;
+    for (KeyShortcut* k : shortcuts_) {
+        if (!k->isActiveAndEnabled() || !k->firedThisFrame()) continue;
+        const Key key = k->boundKey();
+        Selectable* s = liveSelectableOn(k->gameObject());
+        std::size_t rank = 0;
+        if (s) {
+            if (!canClick(*s)) continue;
+            if (!drawn) {
+                refresh();
+                drawn = true;
+            }
+            const Graphic* g = s->targetGraphic.get();
+            for (std::size_t i = 0; i < items_.size(); ++i)
+                if (items_[i].graphic == g) rank = i + 1;
+        }
+        auto it = std::find_if(picks.begin(), picks.end(), [&](const Pick& p) { return p.key == key; });
+        if (it == picks.end()) picks.push_back({key, k, rank});
+        else if (rank > it->rank) *it = {key, k, rank};
+    }
+    for (const Pick& p : picks) {
+        if (Selectable* s = liveSelectableOn(p.shortcut->gameObject())) {
+            if (canClick(*s)) click(s->gameObject());
+        } else if (p.shortcut->isActiveAndEnabled()) {
+            p.shortcut->onKey.invoke(*p.shortcut, "onKey");
+        }
+    }
+}
+
 void UiSystem::beforeUpdate(World&, float) {
+    pressShortcuts();
     if (Input::getKeyDown(Key::Tab)) focusNext();
     if (Input::getKeyDown(Key::Return)) {
         if (!focus_ || !focus_->isActiveAndEnabled()) focusNext();

@@ -13,7 +13,8 @@
 //
 // Pointer: primary button of Input, read in beforeUpdate, so a click reaches the game's
 // behaviours before their update, in the same frame. A click is the pointer going down and up
-// on the same control (both may happen within one frame).
+// on the same control (both may happen within one frame). Keys: Tab and Return walk and press the
+// focus; a KeyShortcut's key clicks its control (see KeyShortcut.h), also in beforeUpdate.
 //
 // Lifetime: create it with its world, before the scene's UI objects (it adds itself to the world
 // and removes itself when destroyed); it must not outlive the world.
@@ -31,6 +32,7 @@ namespace zk {
 class Canvas;
 class Graphic;
 class Image;
+class KeyShortcut;
 class Selectable;
 class SpriteRenderer;
 class Text;
@@ -69,6 +71,9 @@ public:
     // something else is on top there.
     bool click(GameObject& object);
     bool click(std::string_view nameOrPath);
+    // Whether a finger could click the control now: active, interactable, and on top at the
+    // centre of its rect, which is on the screen. Says nothing when it could not.
+    bool canClick(const Selectable& s);
     // The control the pointer is holding down, if any.
     Selectable* pressed() const;
     // Keyboard and gamepad play: Tab moves the focus to the next control that could be clicked
@@ -96,11 +101,14 @@ public:
     void remove(SpriteRenderer& s);
     void add(UiOverlay& o);
     void remove(UiOverlay& o);
+    void add(KeyShortcut& k);
+    void remove(KeyShortcut& k);
 
 private:
     void refresh();
     void press(Vec2 pixel);
     void release(Vec2 pixel);
+    void pressShortcuts();
 
     World& world_;
     std::vector<Canvas*> canvases_;
@@ -108,6 +116,7 @@ private:
     std::vector<Selectable*> selectables_;
     std::vector<SpriteRenderer*> sprites_;
     std::vector<UiOverlay*> overlays_;
+    std::vector<KeyShortcut*> shortcuts_;
     std::vector<DrawItem> items_;
     UiShapes shapes_;
     Ref<Selectable> pressed_;

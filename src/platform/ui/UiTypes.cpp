@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -23,6 +24,7 @@ void registerUiTypes() {
     TypeRegistry::add(Slider::staticType());
     TypeRegistry::add(Toggle::staticType());
     TypeRegistry::add(SpriteRenderer::staticType());
+    TypeRegistry::add(KeyShortcut::staticType());
 }
 
 } // namespace zk

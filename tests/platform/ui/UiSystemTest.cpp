@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -451,6 +452,76 @@ TEST_F(UiSystemTest, OverlaysDrawByOrderThenInTheOrderTheyWereEnabled) {
     EXPECT_EQ(xs(), (std::vector<float>{3, 1}));
     world.clear();
     EXPECT_TRUE(xs().empty());
+}
+
+// A key clicks its control as a finger would: letters as they go down, the back key as it comes
+// up; one press clicks the topmost control that a finger could reach, and a control that is
+// covered, locked, hidden or parked off screen is out of reach. An object without a control calls
+// its own bindings, unless a control took the press.
+TEST_F(UiSystemTest, KeyShortcutsClickTheControlAFingerCouldReach) {
+    GameObject& root = canvas("Canvas");
+    GameObject& probe = world.createObject("Probe");
+    probe.addComponent<UiProbe>();
+    auto keyed = [&](GameObject& o, const char* key, const char* say) {
+        o.addComponent<KeyShortcut>()->key = key;
+        ButtonBinding b;
+        b.target = &probe;
+        b.op = "say";
+        b.argType = "string";
+        b.stringArg = say;
+        if (auto* button = o.getComponent<Button>()) button->onClick.bindings.push_back(b);
+        else o.getComponent<KeyShortcut>()->onKey.bindings.push_back(b);
+    };
+    keyed(button("Fire", root, {0, 0}).gameObject(), "f", "fire");
+    keyed(button("Pause", root, {200, 0}).gameObject(), "escape", "pause");
+    // Two on one key, one over the other: the upper one (the later sibling) acts.
+    keyed(button("Under", root, {400, 0}).gameObject(), "j", "under");
+    keyed(button("Over", root, {400, 0}).gameObject(), "j", "over");
+    // Out of reach: covered by a panel, locked, inactive, off screen.
+    keyed(button("Covered", root, {600, 0}).gameObject(), "k", "covered");
+    image("Cover", root, {600, 0}, {100, 100});
+    Button& locked = button("Locked", root, {800, 0});
+    keyed(locked.gameObject(), "l", "locked");
+    locked.interactable = false;
+    Button& hidden = button("Hidden", root, {1000, 0});
+    keyed(hidden.gameObject(), "g", "hidden");
+    hidden.gameObject().setActive(false);
+    keyed(button("Parked", root, {-810, 0}).gameObject(), "c", "parked");
+    // A 3D button's bindings: alone on its key, and beside a control that takes the key.
+    keyed(world.createObject("Yes"), "y", "yes");
+    keyed(world.createObject("Shadow"), "f", "shadow");
+
+    struct Press {
+        Key key;
+        bool down;
+        Names calls;
+    };
+    const Press presses[] = {
+        {Key::F, true, {"Probe: say fire"}}, {Key::F, false, {}},
+        {Key::Escape, true, {}},             {Key::Escape, false, {"Probe: say pause"}},
+        {Key::J, true, {"Probe: say over"}}, {Key::K, true, {}},
+        {Key::L, true, {}},                  {Key::G, true, {}},
+        {Key::C, true, {}},                  {Key::Y, true, {"Probe: say yes"}},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(std::string(keyName(p.key)) + (p.down ? " down" : " up"));
+        UiProbe::calls().clear();
+        Input::queueKey(p.key, p.down);
+        frame();
+        std::erase_if(UiProbe::calls(), [](const std::string& c) { return c == "Probe: update"; });
+        EXPECT_EQ(UiProbe::calls(), p.calls);
+        if (p.down && p.key != Key::Escape) {
+            Input::queueKey(p.key, false);
+            frame();
+        }
+    }
+}
+
+TEST_F(UiSystemTest, AKeyShortcutNamingNoKeyIsWarnedAboutAndDoesNothing) {
+    GameObject& root = canvas("Canvas");
+    button("Odd", root, {0, 0}).gameObject().addComponent<KeyShortcut>()->key = "nosuchkey";
+    frame();
+    EXPECT_TRUE(log.contains("KeyShortcut on 'Canvas/Odd': unknown key \"nosuchkey\""));
 }
 
 } // namespace

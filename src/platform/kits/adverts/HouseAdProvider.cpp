@@ -11,6 +11,7 @@
 #include "platform/scene/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -286,8 +287,9 @@ void HouseAdProvider::putUp(Advert& a, World& world) {
     GameObject& body = OverlayUi::panel(card, "Body", {.position = {0, -40}, .size = {780, 260}}, {0, 0, 0, 0});
     body.getComponent<Image>()->raycastTarget = false;
     OverlayUi::label(body, "Text", p.text, 32, kWhite);
-    OverlayUi::button(shade, "Close", {{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {72, 72}}, {0.2f, 0.2f, 0.22f, 1}, "X",
-                      [id] { closeAdvert(id); });
+    Button& close = OverlayUi::button(shade, "Close", {{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {72, 72}},
+                                      {0.2f, 0.2f, 0.22f, 1}, "X", [id] { closeAdvert(id); });
+    close.gameObject().addComponent<KeyShortcut>()->key = "escape"; // back closes it, as on a phone
     a.ui = root;
 }
 
