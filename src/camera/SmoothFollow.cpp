@@ -68,12 +68,14 @@ void SmoothFollow::start() {
 }
 
 void SmoothFollow::SetTarget(Transform* player) {
+    probe_.reset();
     target = player;
     distance = 8.72f;
     height = 5.39f;
 }
 
 void SmoothFollow::SetTarget0(Transform* player) {
+    probe_.reset();
     target = player;
     distance = 3.92f;
     height = 1.41f;
@@ -105,11 +107,17 @@ void SmoothFollow::lateUpdate() {
     const float dt = Time::deltaTime();
     const Vec3 aimPosition = aim.position();
     const float heading = lerpAngle(self.eulerAngles().y, aim.eulerAngles().y, rotationDamping * dt);
-    const float currentHeight = lerp(self.position().y, aimPosition.y + height, clamp01(heightDamping * dt));
+    // The height eases from where the camera would have stood, not from where a wall put it.
+    const float fromHeight = probedLast_ ? wantedHeight_ : self.position().y;
+    const float currentHeight = lerp(fromHeight, aimPosition.y + height, clamp01(heightDamping * dt));
 
     Vec3 position = aimPosition - quatFromEuler(Vec3(0, heading, 0)) * Vec3(0, 0, 1) * distance;
     position.y = currentHeight;
-    self.setPosition(position);
+    wantedHeight_ = position.y;
+    // In front of the walls between the camera and what it follows; on the same line, so the
+    // heading read back next frame is the one it would have had.
+    self.setPosition(probe_.place(aimPosition, position, dt));
+    probedLast_ = probe_.pulledIn();
     self.lookAt(aimPosition);
 }
 

@@ -8,9 +8,11 @@
 // scene gives. Clearing one of the
 // static changecamN flags asks for a swing to targetN with that switch's own framing at the
 // next camera update; the flag is set again as the switch is applied. Damping is per second
-// of scaled time, so the camera stops following while the game is frozen.
+// of scaled time, so the camera stops following while the game is frozen. A wall between the
+// camera and its target brings the camera in front of it (CameraProbe).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/CameraProbe.h"
 
 namespace zk {
 
@@ -46,6 +48,10 @@ class SmoothFollow : public Behaviour {
 
 private:
     void setTargetObject(GameObject* player);
+
+    CameraProbe probe_;
+    bool probedLast_ = false;
+    float wantedHeight_ = 0;
     void setTarget0Object(GameObject* player);
 };
 

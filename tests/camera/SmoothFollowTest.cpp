@@ -2,6 +2,8 @@
 
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,30 @@ TEST_F(SmoothFollowTest, FramingsSettleBehindAndAboveTheAnchor) {
         const Vec3 toAnchor = glm::normalize(anchor.transform().position() - p);
         EXPECT_NEAR(glm::dot(cam.transform().forward(), toAnchor), 1, 1e-4);
     }
+}
+
+// A wall between the camera and the robot: the camera stands in front of it, still looking at
+// the anchor from behind; it eases from where it would have stood, so once the wall is gone it
+// is back on its usual track.
+TEST_F(SmoothFollowTest, ComesInFrontOfAWallBetweenItAndItsTarget) {
+    PhysicsWorld physics{world};
+    GameObject& wall = world.createObject("Wall");
+    wall.transform().setPosition({10, 4, 16}); // 4 behind the anchor, which faces +z
+    wall.addComponent<BoxCollider>()->setSize({30, 30, 1});
+    follow->SetTarget(&anchor.transform());
+    follow->rotationDamping = 1000;
+    follow->heightDamping = 2;
+    for (int i = 0; i < 30; ++i) world.step(0.02);
+    const Vec3 p = cam.transform().position();
+    EXPECT_GT(p.z, 16.5f) << "in front of the wall";
+    EXPECT_NEAR(p.x, 10, 1e-3);
+    EXPECT_NEAR(glm::dot(cam.transform().forward(), glm::normalize(anchor.transform().position() - p)), 1, 1e-4);
+
+    world.destroy(wall);
+    for (int i = 0; i < 200; ++i) world.step(0.02);
+    const Vec3 back = cam.transform().position();
+    EXPECT_NEAR(back.z, 20 - 8.72f, 1e-2);
+    EXPECT_NEAR(back.y, 2 + 5.39f, 1e-2);
 }
 
 TEST_F(SmoothFollowTest, SetTarHeardUpTheHierarchyKeepsTheScenesFraming) {

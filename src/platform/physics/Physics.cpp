@@ -22,6 +22,11 @@ bool Physics::raycast(const Ray& ray, float maxDistance, int layerMask, bool hit
     return raycast(ray, maxDistance, hit, layerMask, hitTriggers);
 }
 
+bool Physics::raycastFixed(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask) {
+    PhysicsWorld* p = world();
+    return p && p->raycastFixed(ray, maxDistance, hit, layerMask);
+}
+
 int Physics::raycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out, int layerMask,
                         bool hitTriggers) {
     out.clear();

@@ -32,6 +32,9 @@ public:
                         bool hitTriggers = false);
     static bool raycast(const Ray& ray, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                         bool hitTriggers = false);
+    // The first hit on what never moves: colliders without a body that no script has moved (the
+    // ground, walls, buildings); triggers never. What a camera must not go into.
+    static bool raycastFixed(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask = DefaultRaycastLayers);
     // Every collider the ray enters within maxDistance, nearest first, into `out` (cleared first;
     // no allocation once it has grown). Returns the count.
     static int raycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out,

@@ -43,6 +43,7 @@ public:
     // See Physics.h; masks are layer bits.
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask, bool hitTriggers);
     int raycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out, int layerMask, bool hitTriggers);
+    bool raycastFixed(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask);
     int overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int layerMask, bool hitTriggers);
     void syncTransforms();
 

@@ -105,6 +105,28 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, i
     return found;
 }
 
+bool PhysicsWorld::raycastFixed(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask) {
+    const float len = glm::length(ray.direction);
+    if (!(maxDistance > 0) || !(len > 0)) return false;
+    Impl& m = *impl_;
+    m.prepareQuery();
+    const Vec3 dir = ray.direction / len;
+    RayIndexHit h;
+    h.distance = maxDistance;
+    const auto mask = static_cast<std::uint32_t>(layerMask);
+    bool found = m.staticIndex.raycast(ray.origin, dir, mask, false, h);
+    // Fixed colliders that came after the fixed index was built wait in the other one until it
+    // is built again.
+    m.mobileIndex.raycastAll(ray.origin, dir, h.distance, mask, false, [&](const RayIndexHit& x) {
+        if (x.distance < h.distance && x.shape->collider->slot_->fixed()) {
+            h = x;
+            found = true;
+        }
+    });
+    if (found) m.fill(hit, ray, dir, h);
+    return found;
+}
+
 int PhysicsWorld::raycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out, int layerMask,
                              bool hitTriggers) {
     out.clear();

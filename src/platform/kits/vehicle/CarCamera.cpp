@@ -27,9 +27,15 @@ void CarCamera::setTarget(Ref<GameObject> car) {
 
 void CarCamera::onEnable() { snapped_ = false; }
 
+void CarCamera::snapProbe() {
+    probe_.reset();
+    probedLast_ = false;
+}
+
 void CarCamera::snap() {
     yaw_ = target->eulerAngles().y;
     snapped_ = true;
+    snapProbe();
 }
 
 void CarCamera::lateUpdate() {
@@ -42,10 +48,18 @@ void CarCamera::lateUpdate() {
     const Quat heading = quatFromEuler({0, yaw_, 0});
     const Vec3 wanted = target->position() + heading * Vec3(0, height, -distance);
     Transform& self = transform();
-    Vec3 at = first ? wanted : lerp(self.position(), wanted, 1 - std::exp(-positionDamping * dt));
-    if (glm::length(at - wanted) > distance * 6) at = wanted; // the car was put somewhere else
-    self.setPosition(at);
-    self.lookAt(target->position() + Vec3(0, lookHeight, 0));
+    // The easing goes on from where the camera would have stood, not from where a wall put it.
+    const Vec3 from = probedLast_ ? eased_ : self.position();
+    Vec3 at = first ? wanted : lerp(from, wanted, 1 - std::exp(-positionDamping * dt));
+    if (glm::length(at - wanted) > distance * 6) {
+        at = wanted; // the car was put somewhere else
+        probe_.reset();
+    }
+    eased_ = at;
+    const Vec3 look = target->position() + Vec3(0, lookHeight, 0);
+    self.setPosition(probe_.place(look, at, dt));
+    probedLast_ = probe_.pulledIn();
+    self.lookAt(look);
 }
 
 } // namespace zk

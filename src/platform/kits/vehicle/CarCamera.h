@@ -1,8 +1,10 @@
 #pragma once
 // The vehicle kit's car camera: follows its target car from behind and above, easing towards
-// the car's heading and position so a turn swings the view smoothly.
+// the car's heading and position so a turn swings the view smoothly, and comes in front of the
+// walls between it and the car (CameraProbe).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/CameraProbe.h"
 
 namespace zk {
 
@@ -24,8 +26,12 @@ class CarCamera final : public Behaviour {
 
 private:
     void snap();
+    void snapProbe();
     bool snapped_ = false;
     float yaw_ = 0;
+    CameraProbe probe_;
+    bool probedLast_ = false;
+    Vec3 eased_{0, 0, 0};
 };
 
 } // namespace zk
