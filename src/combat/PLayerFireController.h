@@ -6,6 +6,11 @@
 // once: an "Enemy" gets an impact effect, a "React" and, unless it is one of the player's
 // helpers, `damage`; anything else gets dust.
 //
+// Aim assist (AimAssist, a saved setting, on unless turned off): Shoot first turns the robot to
+// the nearest "Enemy" it can see in a narrow cone about where it faces, and the shot lands on
+// that one. While the gun is drawn, `crosshair` shows where the next shot will go: on that enemy,
+// or where the aim ray meets something this frame, or far along it.
+//
 // The same behaviour completes level 1: touching the object tagged "des" sets isDone and
 // removes the marker.
 #include "platform/core/Assets.h"
@@ -16,6 +21,7 @@
 
 namespace zk {
 
+class Crosshair;
 template <class T> class TypeBuilder;
 
 class PLayerFireController : public Behaviour {
@@ -31,6 +37,7 @@ class PLayerFireController : public Behaviour {
     Template dustParticle;
     Ref<Transform> bulletSpawner;
     float damage = 0;
+    Ref<Crosshair> crosshair;
 
     // Set when the player reaches the level-1 destination; cleared when a player gun starts.
     static inline bool isDone = false;
@@ -42,9 +49,18 @@ class PLayerFireController : public Behaviour {
 
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void onTriggerEnter(Collider& other) override;
 
     void Shoot();
+
+    // The enemy aim assist would turn to now, and the point of it the shot would meet.
+    struct AssistedAim {
+        GameObject* enemy = nullptr;
+        Vec3 point{0, 0, 0};
+        explicit operator bool() const { return enemy != nullptr; }
+    };
+    AssistedAim assistedAim() const;
 
 private:
     RaycastHit hit;

@@ -1,5 +1,6 @@
 #include "game/Autopilot.h"
 
+#include "combat/AimAssist.h"
 #include "combat/FightController.h"
 #include "combat/PLayerFireController.h"
 #include "combat/PlayerHealthSystem.h"
@@ -438,7 +439,9 @@ void Autopilot::melee(const Transform& body, const Transform& enemy) {
 void Autopilot::shoot(CustomContoller& c, const Transform& body, const Transform& enemy) {
     const auto* gun = c.player->getComponent<PLayerFireController>();
     const GameObject* aimed = gun ? gun->target.get() : nullptr;
-    const bool onEnemy = aimed && aimed->compareTag("Enemy");
+    // As a player fires when the crosshair turns red: the aim meets an enemy, or aim assist has
+    // one to turn to.
+    const bool onEnemy = (aimed && aimed->compareTag("Enemy")) || (gun && AimAssist::enabled() && gun->assistedAim());
     const float d = flatDistance(body.position(), enemy.position());
     if (d > kGunFar) {
         walkTo(body, enemy.position(), kGunFar - 1);

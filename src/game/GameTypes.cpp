@@ -2,6 +2,7 @@
 
 #include "combat/CharacterMove.h"
 #include "combat/FightController.h"
+#include "combat/AimAssist.h"
 #include "combat/PLayerFireController.h"
 #include "combat/PlayerFire.h"
 #include "combat/charterscript2.h"
@@ -100,6 +101,7 @@ void registerGameTypes() {
     TypeRegistry::add(destroy::staticType());
     TypeRegistry::add(destroyAnimal::staticType());
     TypeRegistry::add(PLayerFireController::staticType());
+    TypeRegistry::add(AimAssist::staticType());
     TypeRegistry::add(PlayerFire::staticType());
     TypeRegistry::add(FightController::staticType());
     TypeRegistry::add(TimeController::staticType());

@@ -1,14 +1,23 @@
+#include "combat/AimAssist.h"
 #include "combat/PLayerFireController.h"
 #include "combat/PlayerFire.h"
 #include "opponents/chasers/AnimalController.h"
 #include "opponents/gunners/Shooter.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/kits/hud/Crosshair.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +40,7 @@ class PlayerGunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Time::reset();
+        Prefs::openInMemory();
         AnimationSystem::addController("test-target", AnimatorController::parse(kTarget, "test-target"));
         for (const char* name : {"Round", "Flash", "Sparks", "Dust"}) templates.push_back({&world.createTemplateObject(name)});
         makeGun();
@@ -79,6 +89,8 @@ protected:
         for (int i = 0; i < n; ++i) world.step(kDt);
     }
 
+    void TearDown() override { Prefs::close(); }
+
     LogCapture log;
     World world;
     PhysicsWorld physics{world};
@@ -116,7 +128,9 @@ TEST_F(PlayerGunTest, TheAimRayReaches250UnitsAndRemembersWhatItMetLast) {
     }
 }
 
+// Without aim assist (which would turn the robot to an enemy ahead first).
 TEST_F(PlayerGunTest, AShotLandsOnTheRememberedTarget) {
+    AimAssist::setEnabled(false);
     struct Case {
         const char* what;
         const char* tag;
@@ -235,6 +249,141 @@ TEST_F(PlayerGunTest, AnUntouchedProjectileIsGoneAfterFiveSecondsOfGameTime) {
     world.step(0.25);
     world.step(0.25);
     EXPECT_FALSE(flying);
+}
+
+// The aim cone: in front, within 10 degrees either side in the ground plane (height does not
+// count) and 40 units, nearest first.
+TEST(AimCone, PicksThoseInANarrowConeInFrontNearestFirst) {
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool in;
+    };
+    const Case cases[] = {
+        {"straight ahead", {0, 0, 20}, true},      {"9 degrees off", {1.584f, 0, 10}, true},
+        {"11 degrees off", {1.944f, 0, 10}, false}, {"above, 8 degrees off", {1.405f, 6, 10}, true},
+        {"behind", {0, 0, -5}, false},             {"beyond reach", {0, 0, 41}, false},
+        {"close by, 7 degrees off", {-1, 0, 8}, true},
+    };
+    std::vector<AimAssist::Candidate> all, out;
+    for (const Case& c : cases) all.push_back({nullptr, c.at});
+    AimAssist::pick({0, 0, 0}, {0, -0.2f, 1}, all, out); // a gun that looks a little down
+    std::vector<std::string> picked;
+    for (const auto& o : out)
+        for (const Case& c : cases)
+            if (c.at == o.position) picked.push_back(c.what);
+    EXPECT_EQ(picked, (std::vector<std::string>{"close by, 7 degrees off", "above, 8 degrees off", "9 degrees off",
+                                                "straight ahead"}));
+    AimAssist::pick({0, 0, 0}, {0, 1, 0}, all, out);
+    EXPECT_TRUE(out.empty()) << "a gun pointing at the sky has no cone";
+}
+
+// When it fires, the robot turns to the nearest enemy it can see in the cone and the shot lands
+// there; a helper, an enemy behind a wall or out of the cone, or the setting turned off leave the
+// shot to the aim ray, as before.
+TEST_F(PlayerGunTest, AimAssistTurnsTheRobotToTheNearestEnemyItSeesWhenItFires) {
+    struct Case {
+        const char* what;
+        float x;  // the gunner's offset to the side, 20 ahead
+        bool helper, wall, off;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"an enemy 8 degrees off", 2.8f, false, false, false, true},
+        {"a helper there", 2.8f, true, false, false, false},
+        {"an enemy behind a wall", 2.8f, false, true, false, false},
+        {"an enemy 15 degrees off", 5.4f, false, false, false, false},
+        {"aim assist turned off", 2.8f, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.clear();
+        makeGun();
+        AimAssist::setEnabled(!c.off);
+        GameObject& enemy = box("Gunner", 20, "Enemy", c.x);
+        Shooter& s = gunner(enemy, c.helper);
+        if (c.wall) box("Wall", 10, "Untagged", 1.4f).getComponent<BoxCollider>()->setSize({2, 4, 1});
+        frames(1);
+        ASSERT_NE(gun->target.get(), &enemy) << "the aim ray misses it";
+        gun->Shoot();
+        const float yaw = gun->transform().eulerAngles().y;
+        EXPECT_NEAR(yaw, c.turns ? std::atan2(c.x, 20.5f) * kRad2Deg : 0, 1e-2f);
+        EXPECT_EQ(gun->target.get() == &enemy, c.turns);
+        EXPECT_FLOAT_EQ(50 - s.lives, c.turns ? 12 : 0);
+    }
+    AimAssist::setEnabled(true);
+}
+
+// The crosshair stands where the next shot goes, as the camera sees it: on the enemy aim assist
+// would turn to (locked), else where the aim ray meets something, else far along it; it hides
+// while the gun is put away.
+TEST_F(PlayerGunTest, TheCrosshairShowsWhereTheShotWillGo) {
+    UiSystem ui{world};
+    struct Case {
+        const char* what;
+        float enemyX; // 20 ahead; 100 is no enemy
+        bool wall;    // straight ahead, 8 away
+        bool holstered;
+        Vec3 point;   // what it shows
+        bool locked, shown;
+    };
+    const Case cases[] = {
+        {"an enemy in the cone", 2.8f, false, false, {2.8f, 1.5f, 20}, true, true},
+        {"a wall ahead", 100, true, false, {0, 1.5f, 8}, false, true},
+        {"nothing", 100, false, false, {0, 1.5f, 250}, false, true},
+        {"the gun put away", 2.8f, false, true, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.clear();
+        makeGun();
+        GameObject& cam = world.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 3, -8});
+        const Camera& camera = *cam.addComponent<Camera>();
+        GameObject& canvas = world.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        GameObject& sight = world.createObject("Crosshair", &canvas.transform());
+        auto* rt = sight.addComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        auto* crosshair = sight.addComponent<Crosshair>();
+        GameObject& tick = world.createObject("Tick", &sight.transform());
+        tick.addComponent<RectTransform>();
+        tick.addComponent<Image>();
+        gun->crosshair = crosshair;
+        if (c.enemyX < 100) gunner(box("Gunner", 20, "Enemy", c.enemyX), false);
+        if (c.wall) box("Wall", 7.5f).getComponent<BoxCollider>()->setSize({4, 4, 1});
+        muzzle->setActive(!c.holstered);
+        frames(2);
+        EXPECT_EQ(tick.activeSelf(), c.shown);
+        if (!c.shown) continue;
+        EXPECT_EQ(crosshair->onTarget(), c.locked);
+        const Vec3 p = camera.worldToScreenPoint(c.point);
+        EXPECT_NEAR(crosshair->screenPoint().x, p.x, 3);
+        EXPECT_NEAR(crosshair->screenPoint().y, p.y, 3);
+        const Vec2 centre = RectTransform::screenRectOf(sight.transform()).center();
+        EXPECT_NEAR(centre.x, crosshair->screenPoint().x, 0.01f) << "placed there on the canvas";
+        EXPECT_NEAR(centre.y, crosshair->screenPoint().y, 0.01f);
+        EXPECT_EQ(tick.getComponent<Image>()->color, c.locked ? crosshair->locked : crosshair->free);
+    }
+}
+
+// The pause dialog's switch flips the saved setting and says which it is.
+TEST_F(PlayerGunTest, TheAimAssistSwitchIsASavedSettingOfItsOwn) {
+    EXPECT_TRUE(AimAssist::enabled()) << "on unless turned off";
+    GameObject& button = world.createObject("AimAssist");
+    auto* caption = world.createObject("Caption", &button.transform()).addComponent<Text>();
+    auto* sw = button.addComponent<AimAssist>();
+    sw->caption = caption;
+    sw->onEnable();
+    EXPECT_EQ(caption->text, "AIM ASSIST: ON");
+    sw->Toggle();
+    EXPECT_FALSE(AimAssist::enabled());
+    EXPECT_EQ(Prefs::getInt("AimAssistOff"), 1);
+    EXPECT_EQ(caption->text, "AIM ASSIST: OFF");
+    sw->Toggle();
+    EXPECT_TRUE(AimAssist::enabled());
+    EXPECT_EQ(caption->text, "AIM ASSIST: ON");
 }
 
 } // namespace

@@ -194,7 +194,7 @@ def pill_button(name, color, caption, bindings, anchor, pos, size=(170, 70), act
 KEYS = {
     "punch": ["j"], "jab": ["l"], "kick": ["k"], "gun": ["g"], "fire": ["f"], "car": ["c"], "fly": ["v"],
     "getin": ["e"], "help": ["f1"], "pause": ["escape", "p"], "resume": ["escape", "p"], "close": ["escape"],
-    "retry": ["r"], "home": ["h"], "levels": ["n", "escape"], "play": ["space"], "skip": ["space"],
+    "retry": ["r"], "home": ["h"], "levels": ["n", "escape"], "play": ["space"], "skip": ["space"], "aim": ["t"],
 }
 LEGEND = [
     ("W A S D, arrows", "walk, drive, steer"),
@@ -206,6 +206,7 @@ LEGEND = [
     ("F1", "how to play"),
     ("Esc or P", "pause, resume"),
     ("R   H   N", "retry, home, levels"),
+    ("T", "aim assist on / off"),
 ]
 
 
@@ -260,7 +261,7 @@ def robot(r):
                              ignition="templates/muzzleFlash.json", hitParticle="templates/hitEffect.json",
                              dustParticle="templates/dust.json",
                              bulletSpawner=ref(base + "/Model/Upper/ArmR/Gun/Muzzle", "Transform"),
-                             damage=25))
+                             damage=25, crosshair=ref("Canvas/HUD/Crosshair", "Crosshair")))
     pos = LEVEL1_START if r == 1 else (0, 0, -60 - 4 * r)
     return inst("templates/robot%d.json" % r, active=False, pos=pos, rot=[0, 90 if r == 1 else 0, 0], comps=comps)
 
@@ -613,6 +614,17 @@ def hud():
            comps=[image("barBack", raycast=False)], children=[
             ui("Fill", stretch=True, comps=[image("barBlood", raycast=False, fillMethod="Horizontal")]),
             label("Label", "BLOOD", 17, INK, box=(bar_w, 22))]),
+        # 6: where the gun's next shot goes; it places itself, and hides with the display
+        crosshair(),
+    ])
+
+
+def crosshair():
+    tick = lambda name, pos, size: ui(name, pos=pos, size=size, comps=[image(raycast=False)])
+    return ui("Crosshair", anchor=(0, 0), pivot=(0.5, 0.5), size=(44, 44), comps=[comp("Crosshair")], children=[
+        tick("Top", (0, 13), (4, 14)), tick("Bottom", (0, -13), (4, 14)),
+        tick("Left", (-13, 0), (14, 4)), tick("Right", (13, 0), (14, 4)),
+        ui("Dot", size=(6, 6), comps=[image("circle", raycast=False)]),
     ])
 
 
@@ -768,6 +780,16 @@ def story(name, lines, button_caption, bindings):
     ])
 
 
+def aim_switch():
+    # Aim assist, a saved setting: the switch says which it is and flips it.
+    path = "Canvas/PauseDialog/Panel/AimAssist"
+    o = keyed(button("AimAssist", None, [call(path, "AimAssist", "Toggle")], anchor=(0.5, 1), pivot=(0.5, 1),
+                     pos=(0, -214), size=(300, 60), caption="AIM ASSIST: ON", caption_size=24, color=PANEL_EDGE,
+                     rounded=14), "aim")
+    o["components"].append(comp("AimAssist", caption=ref(path + "/Caption", "Text")))
+    return o
+
+
 def dialogs():
     def row(buttons, y=40):
         out = []
@@ -818,10 +840,10 @@ def dialogs():
     # The keys, beside the pause panel: what the desktop player may not know from the buttons.
     legend = [label("Title", "KEYS", 34, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -18), box=(380, 50))]
     for i, (keys, action) in enumerate(LEGEND):
-        y = -80 - 36 * i
-        legend.append(label("Keys%d" % i, keys, 22, GOLD, anchor=(0, 1), pivot=(0, 1), pos=(24, y), box=(170, 34),
+        y = -74 - 33 * i
+        legend.append(label("Keys%d" % i, keys, 22, GOLD, anchor=(0, 1), pivot=(0, 1), pos=(24, y), box=(170, 32),
                             align="MiddleRight"))
-        legend.append(label("Action%d" % i, action, 22, INK, anchor=(0, 1), pivot=(0, 1), pos=(208, y), box=(250, 34),
+        legend.append(label("Action%d" % i, action, 22, INK, anchor=(0, 1), pivot=(0, 1), pos=(208, y), box=(250, 32),
                             align="MiddleLeft"))
     pause = dim("PauseDialog", [
         panel_box("Keys", (480, 420), legend, pos=(260, 0)),
@@ -829,6 +851,7 @@ def dialogs():
             label("Title", "PAUSED", 52, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -30), box=(420, 70)),
             keyed(button("Resume", "buttonGreen", [ctl("ResumeGame")], anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -120),
                          size=(300, 80), caption="RESUME", caption_size=34), "resume"),
+            aim_switch(),
         ] + row([("Replay", "button", "RETRY", "Replay"), ("Home", "buttonBlue", "HOME", "Home")]), pos=(-240, 0)),
     ])
     info = ui("InfoDialog", size=(760, 470), scale=[0, 0, 1], comps=[image(color=PANEL, rounded=28)], children=[

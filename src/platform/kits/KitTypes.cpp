@@ -7,6 +7,7 @@
 #include "platform/kits/DestroyAfter.h"
 #include "platform/kits/vehicle/DrivingControls.h"
 #include "platform/kits/vehicle/FlyingCarController.h"
+#include "platform/kits/hud/Crosshair.h"
 #include "platform/kits/hud/FrameTimeDisplay.h"
 #include "platform/kits/paths/PathGizmo.h"
 #include "platform/kits/hud/ScaleToScreen.h"
@@ -25,6 +26,7 @@ void registerKitTypes() {
     TypeRegistry::add(Joystick::staticType());
     TypeRegistry::add(JoystickDirectControl::staticType());
     TypeRegistry::add(MinimapController::staticType());
+    TypeRegistry::add(Crosshair::staticType());
     TypeRegistry::add(MinimapMarker::staticType());
     TypeRegistry::add(Radar::staticType());
     TypeRegistry::add(PathContainer::staticType());
