@@ -1,7 +1,6 @@
 #include "combat/PlayerHealthSystem.h"
 
 #include "mission/CustomContoller.h"
-#include "mission/LevelManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
@@ -13,9 +12,6 @@ namespace zk {
 namespace {
 constexpr float kBloodDrainPerSecond = 0.005f;
 constexpr float kFreezeDelay = 0.5f;
-// Past the first four levels the player has a gun, so the lose dialog suggests it.
-constexpr int kLastLevelWithoutHint = 4;
-
 // A child or image the minimap panel lacks is a configuration error, reported as a missing
 // reference like any other.
 void enableImage(Transform* t) { Ref<Image>(Ref<Transform>(t)->gameObject().getComponent<Image>())->setEnabled(true); }
@@ -34,6 +30,7 @@ void PlayerHealthSystem::onEnable() { Log::info("script was enabled"); }
 
 void PlayerHealthSystem::start() {
     isDead = false;
+    cause.clear();
     bloodLife = 1;
     greenBar->setFillAmount(Life);
     bloodBar->setFillAmount(bloodLife);
@@ -67,8 +64,7 @@ Sequence PlayerHealthSystem::levelFail() {
     enableImage(Ref<Transform>(map.child(0))->child(1));
     co_await wait(kFreezeDelay);
     Time::setTimeScale(0);
-    const bool hint = LevelManager::current().levelNumber > kLastLevelWithoutHint;
-    mission->LevelFailed(hint ? "Use Gun for easy Kill..." : "");
+    mission->LevelFailed(cause);
 }
 
 } // namespace zk

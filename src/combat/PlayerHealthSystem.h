@@ -3,7 +3,12 @@
 // the game manager; enemy gunners and crash sensors lower `Life` directly, animals killed raise
 // `bloodLife`. When `Life` runs out it starts the failure sequence once, which ends in the
 // mission controller's lose dialog. A new mission scene brings a new health system at full health.
+//
+// Whatever lowers `Life` says why in `cause` (the last one to hurt the player wins), so the lose
+// dialog can tell the player what ended the mission.
 #include "platform/core/Behaviour.h"
+
+#include <string>
 
 namespace zk {
 
@@ -16,6 +21,11 @@ class PlayerHealthSystem final : public Behaviour {
     Ref<Image> bloodBar;
     float Life = 1;
     bool isDead = false;
+    std::string cause;
+
+    // The causes the game knows; the lose dialog's words for each are the mission controller's.
+    static constexpr const char* kShot = "shot";
+    static constexpr const char* kCrashed = "crashed";
 
     // Outlives scenes; every health system start puts it back to 1. No bounds: it drains below
     // 0 and kills push it above 1.

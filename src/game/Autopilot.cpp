@@ -254,8 +254,9 @@ void Autopilot::record(const char* what) {
     const int level = LevelManager::Instance().currentLevel ? LevelManager::current().levelNumber : 0;
     const double seconds = playStartedAt_ >= 0 ? Time::timeAsDouble() - playStartedAt_ : 0;
     const auto* health = engine_.world().findObjectOfType<PlayerHealthSystem>();
+    const auto* mission = engine_.world().findObjectOfType<CustomContoller>();
     played_.push({level, excavatorselectionscript::robot, what, seconds, CustomContoller::enemyCounter,
-                  CustomContoller::robotActivatorCount, health ? health->Life : 0.0});
+                  CustomContoller::robotActivatorCount, health ? health->Life : 0.0, mission ? mission->stars() : 0});
     wins_ += std::string_view(what) == kSuccess;
     failures_ += std::string_view(what) == "failure";
     timeups_ += std::string_view(what) == "timeup";
@@ -526,7 +527,8 @@ void Autopilot::summarise(Summary& s) const {
     for (const Played& p : played_) {
         levels.push_back({{"level", p.level}, {"robot", p.robot}, {"outcome", p.outcome},
                           {"seconds", std::round(p.seconds * 100) / 100}, {"kills", p.kills},
-                          {"robotsWoken", p.robotsWoken}, {"life", std::round(p.life * 1000) / 1000}});
+                          {"robotsWoken", p.robotsWoken}, {"life", std::round(p.life * 1000) / 1000},
+                          {"stars", p.stars}});
     }
     j["actions"] = controls_.actions();
     j["missions"] = played_.count();

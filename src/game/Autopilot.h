@@ -61,6 +61,7 @@ public:
         int kills = 0;       // the mission's enemy counter then
         int robotsWoken = 0; // level 2's sleeping robots woken
         double life = 0;     // the player's health left
+        int stars = 0;       // the success dialog's stars (0 for any other outcome)
     };
 
     Autopilot(Engine& engine, Plan plan);

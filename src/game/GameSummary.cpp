@@ -8,9 +8,22 @@
 #include "platform/app/Summary.h"
 #include "platform/ui/Text.h"
 
+#include <initializer_list>
+#include <string>
+
 namespace zk {
 namespace {
 bool open(const Ref<GameObject>& dialog) { return dialog && dialog->activeInHierarchy(); }
+
+// The text of the dialog's descendant at the path of child indices, as the player reads it; ""
+// where the dialog has no such text.
+std::string textAt(const Transform& dialog, std::initializer_list<int> path) {
+    const Transform* at = &dialog;
+    for (int i : path)
+        if (!(at = at->child(i))) return "";
+    const auto* text = at->gameObject().getComponent<Text>();
+    return text ? text->text : "";
+}
 } // namespace
 
 void summariseGame(Engine& engine, Summary& s) {
@@ -25,9 +38,14 @@ void summariseGame(Engine& engine, Summary& s) {
     else if (open(mission->pauseDialog)) outcome = "paused";
     s.set("outcome", outcome);
     // What the failure dialog says, as the player reads it.
-    if (outcome == "failure")
-        if (Transform* line = mission->loseDialog->transform().child(0))
-            if (const auto* text = line->gameObject().getComponent<Text>()) s.set("statement", text->text);
+    if (outcome == "failure") {
+        s.set("statement", textAt(mission->loseDialog->transform(), {0}));
+        s.set("hint", textAt(mission->loseDialog->transform(), {1, 1}));
+    }
+    if (outcome == "success") {
+        s.counter("stars", static_cast<long long>(mission->stars()));
+        s.set("reward", textAt(mission->winDialog->transform(), {1, 2}));
+    }
     s.counter("level", static_cast<long long>(LevelManager::Instance().currentLevel ? LevelManager::current().levelNumber : 0));
     s.counter("enemyCounter", static_cast<long long>(CustomContoller::enemyCounter));
     s.counter("robotActivatorCount", static_cast<long long>(CustomContoller::robotActivatorCount));

@@ -193,6 +193,8 @@ void CustomContoller::setUpLevel() {
     case 6: robotCamFirePos = whiteRobotCameraPosFire, robotCamFireRot = whiteRobotCameraRotFire, gun = whiteGun; break;
     default: break; // robots 1 and 2 carry no gun
     }
+    // Remembered apart from the gun itself, which goes with the robot when it is destroyed.
+    armed = static_cast<bool>(gun);
 
     if (L >= 3) MissionScene::setImageSprite(*healtbar, element(robotFaces, r - 1, "robotFaces"));
 

@@ -22,6 +22,7 @@
 
 namespace zk {
 
+class LevelManager;
 template <class T> class TypeBuilder;
 
 class CustomContoller : public Behaviour {
@@ -117,7 +118,8 @@ class CustomContoller : public Behaviour {
     void Skip();
 
     // Called by other behaviours of the mission.
-    void LevelFailed(std::string loseStatement);
+    // The cause is one of PlayerHealthSystem's; the dialog says it in words, with a hint.
+    void LevelFailed(std::string cause);
     void DisableVehControls(bool a);
     void LevelSuccess();
     void TimeOver();
@@ -139,9 +141,16 @@ class CustomContoller : public Behaviour {
     Vec3 fireCameraRotation() const { return robotCamFireRot; }
     Vec3 normalCameraPosition() const { return robotCamNormalPos; }
     Vec3 normalCameraRotation() const { return robotCamNormalRot; }
+    // The win dialog's stars (0 before a win).
+    int stars() const { return earnedStars; }
+    // An outcome dialog is up and its interstitial waits for the player to leave it.
+    bool advertWaiting() const { return advertDue; }
 
 private:
     void setUpLevel();
+    void showResult(const LevelManager& level);
+    std::string failureHint(const std::string& cause) const;
+    void showAdvertDue();
     void setMinimapImages(bool on);
     bool countdownMayGoOn() const;
     bool playerDead() const;
@@ -171,6 +180,9 @@ private:
     bool isPlaying = false;
     // The reward has been paid.
     bool isWon = false;
+    int earnedStars = 0;
+    bool armed = false;
+    bool advertDue = false;
 };
 
 } // namespace zk

@@ -2,6 +2,7 @@
 
 #include "frontend/AdFacade.h"
 #include "frontend/excavatorselectionscript.h"
+#include "combat/PlayerHealthSystem.h"
 #include "mission/CustomContollerRefs.h"
 #include "mission/LevelManager.h"
 #include "mission/MissionScene.h"
@@ -35,6 +36,25 @@ int addWithoutOverflow(int a, int b) {
     return static_cast<int>(sum);
 }
 
+// Words for what ended the mission (PlayerHealthSystem's causes), on the lose dialog.
+std::string failureStatement(const std::string& cause) {
+    if (cause == PlayerHealthSystem::kCrashed) return "CRASHED! Your flying car was wrecked.";
+    if (cause == PlayerHealthSystem::kShot) return "SHOT DOWN! The criminals were too many for you.";
+    return "YOU WENT DOWN!";
+}
+
+// Stars for how well the mission went: one for the win, one for keeping at least half the
+// health, one for keeping most of it (on a timed level, with a quarter of the clock still left).
+int starsFor(float life, bool timed, float timeLeft, float timeGiven) {
+    int stars = 1;
+    if (life >= 0.5f) ++stars;
+    if (life >= 0.8f && (!timed || timeLeft >= 0.25f * timeGiven)) ++stars;
+    return stars;
+}
+
+const Color kStarLit{1, 1, 1, 1};
+const Color kStarUnlit{0.25f, 0.27f, 0.32f, 0.9f};
+
 } // namespace
 
 // --- outcomes ----------------------------------------------------------------------------
@@ -66,7 +86,7 @@ void CustomContoller::LevelSuccess() {
     // The end dialog's skip and the completion sequence both lead here; the reward is paid once.
     if (isWon) return;
     isWon = true;
-    AdFacade::ShowInterstitial();
+    advertDue = true;
     const LevelManager& level = LevelManager::current();
     const int cash = addWithoutOverflow(Prefs::getInt("myCash"), level.CoinsOnComplete);
     const int next = addWithoutOverflow(level.levelNumber, 1);
@@ -77,6 +97,7 @@ void CustomContoller::LevelSuccess() {
 
     Time::setTimeScale(0);
     isGamePaused = true;
+    showResult(level);
     setActive(winDialog, true);
     DisableVehControls(false);
     // The win's record in the log, after its commit: a line here means the progress it names
@@ -87,7 +108,7 @@ void CustomContoller::LevelSuccess() {
 
 void CustomContoller::TimeOver() {
     if (xxx) {
-        AdFacade::ShowInterstitial();
+        advertDue = true;
         xxx = false;
     }
     Time::setTimeScale(0);
@@ -96,13 +117,38 @@ void CustomContoller::TimeOver() {
     DisableVehControls(false);
 }
 
-void CustomContoller::LevelFailed(std::string loseStatement) {
-    AdFacade::ShowInterstitial();
-    MissionScene::setText(child(*loseDialog, 0), loseStatement);
+void CustomContoller::LevelFailed(std::string cause) {
+    advertDue = true;
+    MissionScene::setText(child(*loseDialog, 0), failureStatement(cause));
+    MissionScene::setText(child(child(*loseDialog, 1), 1), failureHint(cause));
     setActive(loseDialog, true);
     DisableVehControls(false);
     isGamePaused = true;
     Time::setTimeScale(0);
+}
+
+void CustomContoller::showResult(const LevelManager& level) {
+    const auto* health = gameManager ? gameManager->getComponent<PlayerHealthSystem>() : nullptr;
+    const int stars = starsFor(health ? health->Life : 1, level.isEnableTime, levelTime, level.Time);
+    GameObject& panel = child(*winDialog, 1);
+    GameObject& row = child(panel, 1);
+    for (int i = 0; i < 3; ++i) MissionScene::setImageColor(child(row, i), i < stars ? kStarLit : kStarUnlit);
+    MissionScene::setText(child(panel, 2), "+$" + std::to_string(level.CoinsOnComplete) + " paid into your account");
+    earnedStars = stars;
+}
+
+std::string CustomContoller::failureHint(const std::string& cause) const {
+    if (cause == PlayerHealthSystem::kCrashed) return "Fly high, clear of the rooftops, and land to fight.";
+    // Only a robot that carries one is told to use its gun.
+    if (armed) return "Use Gun for easy Kill...";
+    return "Fight them one at a time, or run them over in the car.";
+}
+
+void CustomContoller::showAdvertDue() {
+    // The advert comes between the result and what the player chose next, never over the result.
+    if (!advertDue) return;
+    advertDue = false;
+    AdFacade::ShowInterstitial();
 }
 
 // --- dialogs -----------------------------------------------------------------------------
@@ -123,17 +169,20 @@ void CustomContoller::ResumeGame() {
 }
 
 void CustomContoller::Replay() {
+    showAdvertDue();
     MissionScene::reloadScene();
     isGamePaused = false;
     setActive(loading, true);
 }
 
 void CustomContoller::NextLevel() {
+    showAdvertDue();
     isGamePaused = false;
     MissionScene::loadScene(kLevelSelectScene);
 }
 
 void CustomContoller::Home() {
+    showAdvertDue();
     isGamePaused = false;
     MissionScene::loadScene("MainMenu");
 }

@@ -16,19 +16,31 @@ using test::MissionFixture;
 namespace {
 
 // The whole failure path in the mission scene: death on the health system, the freeze half a
-// second later and the controller's lose dialog, once, with the statement for the level.
-TEST(PlayerFailureTest, OneFailureWithTheStatementForTheLevel) {
+// second later and the controller's lose dialog, once, saying what ended the mission with a hint
+// that fits it and the robot; the interstitial waits until the player leaves the dialog.
+TEST(PlayerFailureTest, OneFailureThatSaysItsCauseAndAHintForTheRobot) {
     struct Case {
         int level;
+        int robot;
+        const char* cause;
         const char* statement;
+        const char* hint;
     };
-    const Case cases[] = {{1, ""}, {4, ""}, {5, "Use Gun for easy Kill..."}, {12, "Use Gun for easy Kill..."}};
+    const char* noGun = "Fight them one at a time, or run them over in the car.";
+    const char* gunHint = "Use Gun for easy Kill...";
+    const Case cases[] = {
+        {1, 1, PlayerHealthSystem::kShot, "SHOT DOWN! The criminals were too many for you.", noGun},
+        {5, 2, "", "YOU WENT DOWN!", noGun},
+        {5, 3, PlayerHealthSystem::kShot, "SHOT DOWN! The criminals were too many for you.", gunHint},
+        {12, 6, PlayerHealthSystem::kCrashed, "CRASHED! Your flying car was wrecked.",
+         "Fly high, clear of the rooftops, and land to fight."},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " robot " << c.robot << " cause " << c.cause);
         LogCapture log;
         auto m = std::make_unique<MissionFixture>();
         m->level.NumOfEnemies = 5; // a kill target, so the mission is not won at once
-        m->open(c.level);
+        m->open(c.level, c.robot);
         m->frame();
         m->controller->Play();
         m->frame();
@@ -44,6 +56,7 @@ TEST(PlayerFailureTest, OneFailureWithTheStatementForTheLevel) {
 
         m->controller->DisableVehControls(true);
         health->Life = -0.2f;
+        health->cause = c.cause;
         m->frame();
         EXPECT_FALSE(m->controller->healtbar->activeSelf());
         EXPECT_FALSE(m->controller->controlls->activeSelf());
@@ -61,6 +74,9 @@ TEST(PlayerFailureTest, OneFailureWithTheStatementForTheLevel) {
         EXPECT_EQ(Time::timeScale(), 0.0f);
         EXPECT_TRUE(lose.activeSelf());
         EXPECT_EQ(m->text(lose.transform().child(0)->gameObject()), c.statement);
+        EXPECT_EQ(m->text(m->object("Canvas/LoseDialog/Panel/Hint")), c.hint);
+        EXPECT_EQ(m->ads->count("show", AdPlacement::Interstitial), 0) << "not over the result";
+        EXPECT_TRUE(m->controller->advertWaiting());
         EXPECT_FALSE(m->imageEnabled(map)) << "the lose dialog hides the minimap again";
         EXPECT_TRUE(CustomContoller::isGamePaused);
 
@@ -69,8 +85,9 @@ TEST(PlayerFailureTest, OneFailureWithTheStatementForTheLevel) {
         lose.setActive(false);
         m->frames(50);
         EXPECT_FALSE(lose.activeSelf());
-        EXPECT_EQ(m->ads->count("show", AdPlacement::Interstitial), 1);
         EXPECT_EQ(health->Life, 0.0f);
+        m->controller->Replay();
+        EXPECT_EQ(m->ads->count("show", AdPlacement::Interstitial), 1) << "on the way out of the dialog";
         for (const LogLine& l : log.lines()) EXPECT_NE(l.level, LogLevel::Error) << "logged: " << l.text;
     }
 }

@@ -182,15 +182,18 @@ TEST_F(WholeGame, TheAutopilotWinsLevelTwoByWakingTheFourRobotsAndLevelThreeByIt
 TEST_F(WholeGame, ADeathEndsInTheFailureDialogAndACountdownInTimeUp) {
     struct Case {
         int level;
-        const char* statement;
+        int robot;
+        const char* hint;
     };
-    // The hint to use the gun comes from level 5 on.
-    for (const Case c : {Case{4, ""}, Case{6, "Use Gun for easy Kill..."}}) {
+    // The dialog says what ended the mission; the gun is suggested only to a robot that has one.
+    for (const Case c : {Case{4, 1, "Fight them one at a time, or run them over in the car."},
+                         Case{6, 3, "Use Gun for easy Kill..."}}) {
         SCOPED_TRACE(c.level);
-        const Run r = run("--level " + std::to_string(c.level) + " --robot 1 --seconds 300",
+        const Run r = run("--level " + std::to_string(c.level) + " --robot " + std::to_string(c.robot) + " --seconds 300",
                           progress("death" + std::to_string(c.level)), startMission());
         EXPECT_EQ(r.summary.value("outcome", ""), "failure") << r.summary;
-        EXPECT_EQ(r.summary.value("statement", "?"), c.statement);
+        EXPECT_EQ(r.summary.value("statement", "?"), "SHOT DOWN! The criminals were too many for you.");
+        EXPECT_EQ(r.summary.value("hint", "?"), c.hint);
         EXPECT_EQ(r.counter("life"), 0.0);
         EXPECT_EQ(r.summary.value("timeScale", -1.0), 0.0) << "the game is frozen behind the dialog";
     }

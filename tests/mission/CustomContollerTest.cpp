@@ -1,4 +1,5 @@
 #include "combat/PLayerFireController.h"
+#include "combat/PlayerHealthSystem.h"
 #include "frontend/AdFacade.h"
 #include "mission/CustomContoller.h"
 #include "mission/JoystickEvent.h"
@@ -12,6 +13,7 @@
 #include "platform/kits/hud/MinimapController.h"
 #include "platform/kits/hud/MinimapMarker.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Image.h"
 #include "support/MissionFixture.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +101,8 @@ TEST_F(CustomContollerTest, KillTargetStartsCompletionOnce) {
         }
         f.frames(20);
         EXPECT_EQ(Prefs::getInt("myCash"), 100);
-        EXPECT_EQ(interstitialShows(f), 1);
+        EXPECT_EQ(interstitialShows(f), 0) << "the advert waits for the player to leave the result";
+        EXPECT_TRUE(f.controller->advertWaiting());
     }
 }
 
@@ -158,7 +161,8 @@ TEST_F(CustomContollerTest, CountdownShowsWholeSecondsAndTimesUpOnceBelowZero) {
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_FALSE(m.controller->healtbar->activeSelf());
     EXPECT_FALSE(CustomContoller::xxx);
-    EXPECT_EQ(interstitialShows(m), 1);
+    EXPECT_EQ(interstitialShows(m), 0);
+    EXPECT_TRUE(m.controller->advertWaiting());
 
     m.controller->timeDialog->setActive(false);
     m.frames(5);
@@ -222,7 +226,8 @@ TEST_F(CustomContollerTest, WinsWriteCashUnlockAndFirstWin) {
         EXPECT_TRUE(CustomContoller::isGamePaused);
         EXPECT_FALSE(f.controller->controlls->activeSelf());
         EXPECT_FALSE(f.controller->healtbar->activeSelf());
-        EXPECT_EQ(interstitialShows(f), 1);
+        EXPECT_EQ(f.text(f.object("Canvas/WinDialog/Panel/Reward")), "+$" + std::to_string(c.coins) + " paid into your account");
+        EXPECT_EQ(interstitialShows(f), 0);
         f.frame();
         EXPECT_EQ(f.text(f.controller->cashText), std::to_string(c.expectCash)) << "the HUD goes on showing the saved cash";
 
@@ -260,15 +265,55 @@ TEST_F(CustomContollerTest, FailureShowsTheStatementAndFreezesAdvertOrNot) {
     m.frame();
     m.controller->Play();
     m.frame();
-    m.controller->LevelFailed("Use Gun for easy Kill...");
-    EXPECT_EQ(m.text(childOf(m.controller->loseDialog, 0)), "Use Gun for easy Kill...");
+    m.controller->LevelFailed(PlayerHealthSystem::kCrashed);
+    EXPECT_EQ(m.text(childOf(m.controller->loseDialog, 0)), "CRASHED! Your flying car was wrecked.");
     EXPECT_TRUE(m.controller->loseDialog->activeSelf());
     EXPECT_TRUE(CustomContoller::isGamePaused);
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_FALSE(m.controller->controlls->activeSelf());
     EXPECT_FALSE(m.imageEnabled(*m.controller->miniMap));
     EXPECT_EQ(interstitialShows(m), 0);
+    EXPECT_FALSE(log.contains("Interstitial is not ready yet")) << "no advert is asked for over the result";
+    m.controller->Replay();
     EXPECT_TRUE(log.contains("Interstitial is not ready yet"));
+    EXPECT_FALSE(m.controller->advertWaiting());
+}
+
+// One star for the win, one for half the health kept, one for most of it (on a timed level,
+// with a quarter of the clock left); the stars not earned are dimmed.
+TEST_F(CustomContollerTest, StarsTellHowWellTheMissionWent) {
+    struct Case {
+        float life;
+        float timeGiven; // 0: no countdown
+        float timeLeft;
+        int stars;
+    };
+    const Case cases[] = {
+        {1.0f, 0, 0, 3}, {0.8f, 0, 0, 3}, {0.79f, 0, 0, 2}, {0.5f, 0, 0, 2}, {0.49f, 0, 0, 1},
+        {0.9f, 100, 30, 3}, {0.9f, 100, 20, 2}, {0.3f, 100, 90, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.life << " " << c.timeGiven << " " << c.timeLeft);
+        MissionFixture& f = fresh();
+        f.level.NumOfEnemies = 1;
+        f.level.CoinsOnComplete = 40;
+        f.level.Time = c.timeGiven;
+        f.level.isEnableTime = c.timeGiven > 0;
+        f.open(5, 1);
+        f.frame();
+        f.controller->Play();
+        f.frames(static_cast<int>((c.timeGiven - c.timeLeft) / 0.02f));
+        f.gameManager->getComponent<PlayerHealthSystem>()->Life = c.life;
+        f.controller->LevelSuccess();
+        EXPECT_EQ(f.controller->stars(), c.stars);
+        for (int i = 0; i < 3; ++i) {
+            const Color lit = f.object("Canvas/WinDialog/Panel/Stars/Star" + std::to_string(i)).getComponent<Image>()->color;
+            const bool full = lit == Color{1, 1, 1, 1};
+            EXPECT_EQ(full, i < c.stars) << "star " << i;
+        }
+        f.controller->NextLevel();
+        EXPECT_EQ(interstitialShows(f), 1) << "the advert comes after the result";
+    }
 }
 
 TEST_F(CustomContollerTest, PauseAndResumeAndTheCountdownGoesOn) {

@@ -304,7 +304,8 @@ def flying_car(r):
                         "joystick": ref(panel + "/#8/Stick", "Joystick"),
                         "climb": ref(panel + "/#6", "Button"),
                         "sink": ref(panel + "/#7", "Button"),
-                        "speed": 22, "climbSpeed": 8, "minHeight": 0.5, "maxHeight": 70}}}},
+                        "speed": 22, "climbSpeed": 8, "minHeight": 0.5, "maxHeight": 70,
+                        "takeOffHeight": 10}}}},
                 },
                 comps=[
                     comp("PlayerDeath", dieEffect="templates/explosion.json", blood="templates/dust.json",

@@ -247,8 +247,11 @@ bool Shooter::engageCastle() {
         setAttacking();
         if (!FireController::behiendTheHouse) {
             GameObject* manager = gameManager.get();
-            if (auto* playerHealth = manager ? manager->getComponent<PlayerHealthSystem>() : nullptr)
+            if (auto* playerHealth = manager ? manager->getComponent<PlayerHealthSystem>() : nullptr) {
+                // A player already down (a crash, say) was not shot dead.
+                if (playerHealth->Life > 0) playerHealth->cause = PlayerHealthSystem::kShot;
                 playerHealth->Life -= damage * kCastleDamageScale * Time::deltaTime();
+            }
         }
     } else {
         isPlayerHitted = false;

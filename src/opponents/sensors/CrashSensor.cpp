@@ -4,6 +4,7 @@
 #include "controllers/TimeController.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/kits/vehicle/FlyingCarController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -32,12 +33,18 @@ bool CrashSensor::vehicleStillThere() const {
 }
 
 void CrashSensor::update() {
+    // A car just called is still rising out of the street it was called in: what stands there
+    // is not in its way yet.
+    if (const auto* flying = heli ? heli->getComponent<FlyingCarController>() : nullptr; flying && flying->takingOff()) return;
     const Transform& self = transform();
     const Ray ray{self.position() + frontoffSets, glm::normalize(self.transformDirection(direction_))};
     if (!Physics::raycast(ray, length_, hit)) return;
     const GameObject& met = *hit.gameObject;
     if (!met.compareTag("crash") && !met.compareTag("Enemy")) return;
-    if (auto* health = gameManager->getComponent<PlayerHealthSystem>()) health->Life = 0;
+    if (auto* health = gameManager->getComponent<PlayerHealthSystem>()) {
+        health->Life = 0;
+        health->cause = PlayerHealthSystem::kCrashed;
+    }
     if (!vehicleStillThere()) return;
     const Transform& vehicle = heli->transform();
     world().instantiate(Effect, vehicle.position(), vehicle.rotation());

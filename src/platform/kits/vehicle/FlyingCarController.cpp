@@ -22,7 +22,11 @@ void FlyingCarController::describe(TypeBuilder<FlyingCarController>& t) {
     t.field("minHeight", &FlyingCarController::minHeight);
     t.field("maxHeight", &FlyingCarController::maxHeight);
     t.field("keys", &FlyingCarController::keys);
+    t.field("takeOffHeight", &FlyingCarController::takeOffHeight);
+    t.field("takeOffSpeed", &FlyingCarController::takeOffSpeed);
 }
+
+void FlyingCarController::onEnable() { takingOff_ = takeOffHeight > 0 && transform().position().y < takeOffHeight; }
 
 namespace {
 bool held(const Ref<Selectable>& s) { return s && s->isActiveAndEnabled() && s->isPressed(); }
@@ -53,7 +57,12 @@ void FlyingCarController::update() {
     flat.y = 0;
     if (glm::length(flat) > 1e-4f) flat = glm::normalize(flat);
     Vec3 p = t.position() + flat * (stick.y * speed * dt);
-    p.y = std::clamp(p.y + lift * climbSpeed * dt, minHeight, maxHeight);
+    if (takingOff_) {
+        p.y = std::min(p.y + takeOffSpeed * dt, std::min(takeOffHeight, maxHeight));
+        takingOff_ = p.y < std::min(takeOffHeight, maxHeight);
+    } else {
+        p.y = std::clamp(p.y + lift * climbSpeed * dt, minHeight, maxHeight);
+    }
     t.setPosition(p);
     if (body) {
         bank_ += (-stick.x * 20 - bank_) * std::min(1.0f, dt * 4);
