@@ -2,6 +2,7 @@
 // level select opens the level, the briefing's play button starts it; on level 1 the rookie walks
 // to the parked car, gets in and drives to the destination, on level 2 it wakes a sleeping robot.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
@@ -56,6 +57,13 @@ protected:
 
 bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
+// A counter of the summary line, or -1 when it has none.
+double counter(const std::string& summary, const char* key) {
+    const auto j = nlohmann::json::parse(summary, nullptr, false);
+    if (j.is_discarded() || !j.contains("counters")) return -1;
+    return j["counters"].value(key, -1.0);
+}
+
 // The skip button cuts the start delay (and any story dialog) short and grows the briefing at
 // once; its play button starts the mission.
 const char* kStart = "{\"t\": 1.0, \"click\": \"Canvas/SkipButton\"}\n"
@@ -80,6 +88,16 @@ TEST_F(GameplayScene, LevelsStartFromTheLevelSelectAndPlayWithoutErrors) {
     const Outcome twice = play(5, 1, 720, script("twice.jsonl", std::string(kStart) +
                                                                 "{\"t\": 6, \"click\": \"Canvas/Briefing/Play\"}\n"));
     EXPECT_TRUE(has(twice.summary, "\"errors\":1,")) << twice.summary;
+}
+
+// The criminals walk up to where they strike from and stand there: a player who stands still is
+// within their reach (level 5: six of them and a tank, and no helpers to keep them busy).
+TEST_F(GameplayScene, APlayerStandingStillIsHurtByTheCriminalsWhoReachHim) {
+    const Outcome r = play(5, 1, 60 * 60, script("stand.jsonl", kStart));
+    EXPECT_EQ(r.status, 0);
+    const double life = counter(r.summary, "life");
+    EXPECT_GE(life, 0) << r.summary;
+    EXPECT_LT(life, 0.5) << r.summary;
 }
 
 TEST_F(GameplayScene, TheRookieDrivesTheParkedCarToTheDestinationAndWinsLevelOne) {

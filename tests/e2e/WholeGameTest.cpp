@@ -186,8 +186,10 @@ TEST_F(WholeGame, ADeathEndsInTheFailureDialogAndACountdownInTimeUp) {
         const char* hint;
     };
     // The dialog says what ended the mission; the gun is suggested only to a robot that has one.
+    // (Level 5 has no helpers: on level 6 they fight off the criminals who come for a player
+    // standing still.)
     for (const Case c : {Case{4, 1, "Fight them one at a time, or run them over in the car."},
-                         Case{6, 3, "Use Gun for easy Kill..."}}) {
+                         Case{5, 3, "Use Gun for easy Kill..."}}) {
         SCOPED_TRACE(c.level);
         const Run r = run("--level " + std::to_string(c.level) + " --robot " + std::to_string(c.robot) + " --seconds 300",
                           progress("death" + std::to_string(c.level)), startMission());

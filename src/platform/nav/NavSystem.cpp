@@ -22,6 +22,11 @@ namespace {
 constexpr float kArriveEpsilon = 0.05f;
 // Braking plans on this share of the acceleration, leaving room for the crowd's one-frame lag.
 constexpr float kBrakeShare = 0.8f;
+// Braking plans to stop this much inside the stopping distance (a tenth of it at most), so the
+// agent comes to rest within it, not on its rim: whatever measures its reach from where it stands
+// (a gunner striking within its stopping distance, in a straight line from a mesh that lies a
+// voxel above the ground) must find it inside.
+constexpr float kStopInside = 0.1f;
 // An outside move shorter than this is no move: the crowd's position stands.
 constexpr float kMovedSquared = 1e-8f;
 // A destination this close to the current one is the same destination.
@@ -468,9 +473,10 @@ void NavSystem::writeBack(NavMeshAgent& a, float dt) {
         if (reachesEnd && left <= std::max(a.stoppingDistance_, kArriveEpsilon)) {
             arrive(a);
         } else if (a.autoBraking_) {
-            // Never faster than lets it stop at the stopping distance.
+            // Never faster than lets it stop just inside the stopping distance.
+            const float stopAt = a.stoppingDistance_ - std::min(kStopInside, 0.1f * a.stoppingDistance_);
             const auto brakeFrom = [&](float ahead) {
-                return std::sqrt(2 * kBrakeShare * a.acceleration_ * std::max(0.0f, ahead - a.stoppingDistance_));
+                return std::sqrt(2 * kBrakeShare * a.acceleration_ * std::max(0.0f, ahead - stopAt));
             };
             float brake = brakeFrom(left);
             // Short of the end, the corners' length is only a lower bound of the path left: the

@@ -187,7 +187,9 @@ TEST_F(NavMeshAgentTest, TurnedEachFrameItWalksOnAsFast) {
 }
 
 // A gunner sets its destination to its target every frame. Standing within its stopping
-// distance of it, the agent stays where it stopped; from farther off it walks to that distance.
+// distance of it, the agent stays where it stopped; from farther off it walks to that distance,
+// and comes to rest inside it: the gunner strikes while the straight line to its target (on the
+// ground, below the mesh) is no longer than that.
 TEST_F(NavMeshAgentTest, DestinationGivenEachFrameStopsAtTheStoppingDistance) {
     struct Case {
         float startX, stopping;
@@ -206,6 +208,10 @@ TEST_F(NavMeshAgentTest, DestinationGivenEachFrameStopsAtTheStoppingDistance) {
         }
         const float wanted = std::min(c.stopping, -5 - c.startX);
         EXPECT_NEAR(flatLength(a.transform().position() - goal), wanted, 0.15f);
+        // (A gunner's reach is a few units, far more than the mesh's height above the ground.)
+        if (c.stopping >= 1) {
+            EXPECT_LE(glm::distance(a.transform().position(), goal), c.stopping) << "within reach where it rests";
+        }
         EXPECT_GT(nearest, wanted - 0.15f) << "never crept closer";
         EXPECT_LT(flatLength(a.velocity()), 0.05f);
     }
