@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/VehicleBody.h"
 #include "platform/prefs/Prefs.h"
@@ -421,9 +422,11 @@ void Autopilot::fight(CustomContoller& c) {
 }
 
 void Autopilot::melee(const Transform& body, const Transform& enemy) {
-    const float d = flatDistance(body.position(), enemy.position());
+    const auto* agent = enemy.gameObject().getComponent<NavMeshAgent>();
+    const float bulk = agent ? std::max(0.0f, agent->radius() - 0.5f) : 0.0f;
+    const float d = flatDistance(body.position(), enemy.position()) - bulk;
     if (d > kMeleeReach) {
-        walkTo(body, enemy.position(), kMeleeStand);
+        walkTo(body, enemy.position(), kMeleeStand + bulk);
         return;
     }
     // At arm's length, facing it: nearer, the body is in the way of the fists.
