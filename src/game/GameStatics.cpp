@@ -65,6 +65,7 @@ void resetGameStatics() {
     PLayerFireController::isDone = false;
     PlayerHealthSystem::bloodLife = 1;
     FireController::behiendTheHouse = false;
+    FireController::heldInFrame = -1;
     TargetDefiner::target.reset();
 
     // The cameras'.

@@ -9,6 +9,7 @@
 #include "mission/LevelManager.h"
 #include "mission/MissionScene.h"
 #include "camera/SmoothFollow.h"
+#include "opponents/gunners/FireController.h"
 #include "opponents/spawners/EnemySpawner.h"
 #include "opponents/spawners/PlayerSpawner.h"
 #include "opponents/spawners/TankSpawner.h"
@@ -222,6 +223,8 @@ void CustomContoller::start() {
     IsDone = false;
     enemyCounter = 0;
     robotActivatorCount = 0;
+    // No tank of this mission can have met a wall yet.
+    FireController::behiendTheHouse = false;
     const LevelManager& level = LevelManager::current();
     MissionScene::setText(*totalEnemies, "/ " + std::to_string(level.NumOfEnemies + level.NumOfTanks));
 }

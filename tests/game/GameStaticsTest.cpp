@@ -117,6 +117,7 @@ const std::vector<Static>& statics() {
         value<PLayerFireController::isDone>("PLayerFireController::isDone"),
         value<PlayerHealthSystem::bloodLife>("PlayerHealthSystem::bloodLife"),
         value<FireController::behiendTheHouse>("FireController::behiendTheHouse"),
+        value<FireController::heldInFrame>("FireController::heldInFrame"),
         // Empty, not only gone: a handle kept into the next world.
         {"TargetDefiner::target", [] { return TargetDefiner::target.handle() == Handle{} ? "none" : "kept"; }, "none",
          [](Engine& e) { TargetDefiner::target = &e.world().createObject("ene1"); }},

@@ -2,7 +2,9 @@
 
 #include "opponents/gunners/ArrowLaunch.h"
 #include "opponents/gunners/AttackCycle.h"
+#include "opponents/gunners/Shooter.h"
 #include "opponents/projectiles/bulletCollision.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
@@ -42,13 +44,24 @@ void FireController::update() {
         return;
     }
     const Ray barrel{arrowSpawner->position() + frontoffSets, arrowSpawner->forward()};
-    if (!Physics::raycast(barrel, kBarrelLookAhead, hit)) return;
+    if (!Physics::raycast(barrel, kBarrelLookAhead, hit)) return hold(false);
     const bool ready = attackCycleEnding(*animator) && !shooting && !hit.gameObject->compareTag("gunShop");
-    if (ready) {
-        behiendTheHouse = false;
-        startSequence(shoot());
-    } else {
+    if (ready) startSequence(shoot());
+    // The player is behind the house only for a tank that strikes at it and whose barrel meets
+    // something else: far off, or with the player in plain sight, a wall shields no one.
+    const Shooter* gunner = getComponent<Shooter>();
+    const Transform* castle = gunner ? gunner->castleAttackPosition.get() : nullptr;
+    const bool striking = gunner && gunner->isPlayerHitted && castle;
+    hold(!ready && striking && !hit.gameObject->transform().isChildOf(*castle));
+}
+
+void FireController::hold(bool held) {
+    const std::int64_t frame = Time::frameCount();
+    if (held) {
         behiendTheHouse = true;
+        heldInFrame = frame;
+    } else if (heldInFrame != frame) {
+        behiendTheHouse = false;
     }
 }
 
@@ -77,6 +90,8 @@ void FireController::onDisable() {
     // again once it is back.
     stopAllSequences();
     shooting = false;
+    // A tank gone (killed, or the scene unloaded) holds nothing: the others say again next frame.
+    if (amITank) behiendTheHouse = false;
 }
 
 } // namespace zk

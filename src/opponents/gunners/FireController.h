@@ -6,13 +6,17 @@
 // Shooter's current target (the push waits for a target).
 //
 // In tank mode the launcher also looks 10 units down its barrel. While something is there it
-// either fires or, when it may not (not attacking, out of the cycle's end, still waiting, or the
-// barrel points at a "gunShop"), sets behiendTheHouse; with nothing ahead it does neither.
+// fires when it may; and while its tank strikes the player and the barrel meets something other
+// than the player (a house, a "gunShop") without firing, the tank holds behiendTheHouse. The flag
+// stands only in frames in which some tank holds it: each tank that does not hold it clears it,
+// unless another has held it already in that frame.
 #include "platform/core/Assets.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/RaycastHit.h"
+
+#include <cstdint>
 
 namespace zk {
 
@@ -30,8 +34,10 @@ class FireController : public Behaviour {
     Vec3 frontoffSets{0, 0, 0};
 
     // While set, enemy gunners that attack the player do not lower its health. Cleared whenever
-    // a launcher starts; with several tanks the last one to write it in a frame wins.
+    // a launcher starts, and when a tank's launcher goes (so no mission starts with it set).
     static inline bool behiendTheHouse = false;
+    // The frame in which a tank last held it (-1: none yet).
+    static inline std::int64_t heldInFrame = -1;
 
     bool shooting = false;
     bool addArrowForce = false;
@@ -51,6 +57,9 @@ class FireController : public Behaviour {
     Sequence shoot();
 
 private:
+    // Whether this tank holds behiendTheHouse this frame.
+    void hold(bool held);
+
     Ref<Animator> animator;
 };
 

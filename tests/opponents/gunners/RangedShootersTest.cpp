@@ -183,43 +183,97 @@ TEST_F(RangedShootersTest, TheLaunchPushWaitsForATargetAndScalesWithItsDistanceA
     }
 }
 
-TEST_F(RangedShootersTest, ATankHoldsItsFireAndShieldsThePlayerOnlyWhenItSeesSomethingAhead) {
+// The tank's gunner beside its launcher, switched off: the cases set what it would have found.
+Shooter& tankGunner(GameObject& tank, Transform& castle, bool striking) {
+    auto* g = tank.addComponent<Shooter>();
+    g->setEnabled(false);
+    g->castleAttackPosition = &castle;
+    g->isPlayerHitted = striking;
+    return *g;
+}
+
+// A wall (tagged `tag`) whose near face is `distance` ahead of the muzzle of the gunner at
+// (0, 1, 0).
+GameObject& wallAhead(World& world, const char* tag, float distance) {
+    GameObject& wall = world.createObject(tag);
+    wall.setTag(tag);
+    wall.transform().setPosition({0, 1, 1 + distance + 0.5f});
+    wall.addComponent<BoxCollider>()->setSize({4, 4, 1});
+    return wall;
+}
+
+TEST_F(RangedShootersTest, ATankStrikingThePlayerShieldsHimOnlyWhileItsBarrelMeetsSomethingElse) {
     struct Case {
-        const char* ahead; // tag of a wall in front of the barrel; empty: nothing
+        const char* ahead; // tag of what stands in front of the barrel ("Player": the castle); empty: nothing
         float distance;
-        bool attacking;
+        bool attacking;    // at the end of its attack cycle: ready to fire
+        bool striking;     // its gunner strikes the player
         bool flagBefore;
         bool fires;
         bool flagAfter;
     };
     const Case cases[] = {
-        {"", 0, true, false, false, false},        {"", 0, true, true, false, true},
-        {"gunShop", 11, true, true, false, true},  {"gunShop", 11, true, false, false, false},
-        {"gunShop", 5, true, false, false, true},  {"house", 5, true, true, true, false},
-        {"house", 5, false, false, false, true},
+        {"", 0, true, true, true, false, false},             {"gunShop", 5, true, true, false, false, true},
+        {"gunShop", 5, true, false, true, false, false},     {"gunShop", 11, true, true, true, false, false},
+        {"house", 5, true, true, true, true, false},         {"house", 5, false, true, false, false, true},
+        {"house", 5, false, false, true, false, false},      {"Player", 5, false, true, true, false, false},
+        {"Player", 5, true, true, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (*c.ahead ? c.ahead : "nothing") << " at " << c.distance
-                                          << (c.attacking ? ", attacking" : "") << ", flag was " << c.flagBefore);
+                                          << (c.attacking ? ", attacking" : "") << (c.striking ? ", striking" : "")
+                                          << ", flag was " << c.flagBefore);
         world.clear();
         makeGunner();
         pose(0.97f, false);
         launcher(true);
-        world.step(0.02); // starts (clearing the flag) with nothing to see yet
-        EXPECT_FALSE(FireController::behiendTheHouse);
+        // The player stands off the barrel's line, unless it is what the barrel meets.
+        GameObject* player = &world.createObject("Robot");
         if (*c.ahead) {
-            GameObject& wall = world.createObject("wall");
-            wall.setTag(c.ahead);
-            // The muzzle is 1 ahead of the gunner at (0, 1, 0); the wall's near face is
-            // `distance` ahead of the muzzle.
-            wall.transform().setPosition({0, 1, 1 + c.distance + 0.5f});
-            wall.addComponent<BoxCollider>()->setSize({4, 4, 1});
+            GameObject& thing = wallAhead(world, c.ahead, c.distance);
+            if (std::string(c.ahead) == "Player") player = &thing;
         }
+        tankGunner(*gunner, player->transform(), c.striking);
+        world.step(0.02); // the launcher starts
         animator->setBool("Attacking", c.attacking);
         FireController::behiendTheHouse = c.flagBefore;
         world.step(0.02);
         EXPECT_EQ(launches(), c.fires ? 1u : 0u);
         EXPECT_EQ(FireController::behiendTheHouse, c.flagAfter);
+    }
+}
+
+// With several tanks, the flag stands while any one holds it, whichever looks first in the frame;
+// the tank that held it gone, it falls.
+TEST_F(RangedShootersTest, AnyTankThatHoldsTheShieldKeepsItUpUntilItGoes) {
+    for (const bool holderFirst : {true, false}) {
+        SCOPED_TRACE(holderFirst ? "the holder looks first" : "the holder looks last");
+        world.clear();
+        GameObject* tanks[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            makeGunner();
+            gunner->transform().setPosition({i * 10.0f, 1, 0});
+            pose(0.5f, false);
+            launcher(true);
+            tanks[i] = gunner;
+        }
+        GameObject& target = world.createObject("Player");
+        // The first tank made looks first in each frame.
+        GameObject& holder = *tanks[holderFirst ? 0 : 1];
+        GameObject& clear = *tanks[holderFirst ? 1 : 0];
+        tankGunner(holder, target.transform(), true);
+        tankGunner(clear, target.transform(), true);
+        GameObject& wall = world.createObject("wall");
+        wall.transform().setPosition({holder.transform().position().x, 1, 3.5f});
+        wall.addComponent<BoxCollider>()->setSize({4, 4, 1});
+        for (int frame = 0; frame < 3; ++frame) {
+            world.step(0.02);
+            EXPECT_TRUE(FireController::behiendTheHouse) << "frame " << frame;
+        }
+        world.destroy(holder);
+        world.step(0.02);
+        world.step(0.02);
+        EXPECT_FALSE(FireController::behiendTheHouse);
     }
 }
 

@@ -1,0 +1,52 @@
+// The robot missions as a player meets them: the shipped mission scene and levels, in this
+// process, driven through the on-screen controls or by the autopilot.
+#include "MissionRun.h"
+
+#include "mission/CustomContoller.h"
+#include "opponents/gunners/FireController.h"
+#include "opponents/gunners/Shooter.h"
+#include "platform/core/Application.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zk {
+namespace {
+
+// The tanks' shield (no gunner hurts the player while it stands) stands only in frames in which a
+// tank that strikes at the player has its barrel against something else; and a mission starts
+// with it down, whatever the last one left.
+TEST(RobotMissions, TheTanksShieldStandsOnlyWhileATankStrikingThePlayerIsBlocked) {
+    MissionRun run;
+    std::string why;
+    ASSERT_TRUE(run.start(12, 1, why)) << why;
+    run.autopilot(12, 1);
+    std::vector<GameObject*> tanks;
+    int shielded = 0, unexplained = 0, frames = 0;
+    for (; frames < 60 * 150 && !Application::isQuitRequested(); ++frames) {
+        run.frame();
+        if (!FireController::behiendTheHouse) continue;
+        ++shielded;
+        run.world().findAllWithTag("Enemy", tanks);
+        bool striking = false;
+        for (GameObject* t : tanks)
+            if (const auto* fire = t->getComponent<FireController>(); fire && fire->amITank)
+                striking |= t->getComponent<Shooter>()->isPlayerHitted;
+        unexplained += !striking;
+    }
+    EXPECT_EQ(unexplained, 0) << shielded << " of " << frames << " frames shielded";
+    EXPECT_LT(shielded, frames / 10);
+
+    // The same mission again (its briefing up, no tank yet), after this one left the flag up.
+    FireController::behiendTheHouse = true;
+    run.engine().scenes().loadScene("Gameplay");
+    run.frames(3);
+    ASSERT_NE(run.controller(), nullptr);
+    EXPECT_FALSE(FireController::behiendTheHouse);
+}
+
+} // namespace
+} // namespace zk
