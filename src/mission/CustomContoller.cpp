@@ -282,6 +282,9 @@ void CustomContoller::update() {
     else if (level.levelNumber >= 3) objective = enemyCounter >= level.NumOfEnemies + level.NumOfTanks;
     if (objective && !IsDone) {
         IsDone = true;
+        // Won: the clock stops, or a last kill near the end would lose to it in the wait for the
+        // success dialog (or while the end story is read).
+        isSceneStarted = false;
         startSequence(levelComplete());
     }
 

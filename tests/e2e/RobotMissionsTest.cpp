@@ -2,11 +2,13 @@
 // process, driven through the on-screen controls or by the autopilot.
 #include "MissionRun.h"
 
+#include "combat/PlayerHealthSystem.h"
 #include "mission/CustomContoller.h"
 #include "opponents/gunners/FireController.h"
 #include "opponents/gunners/Shooter.h"
 #include "platform/core/Application.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 
 namespace zk {
 namespace {
+
+bool isOpen(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
 // The tanks' shield (no gunner hurts the player while it stands) stands only in frames in which a
 // tank that strikes at the player has its barrel against something else; and a mission starts
@@ -46,6 +50,37 @@ TEST(RobotMissions, TheTanksShieldStandsOnlyWhileATankStrikingThePlayerIsBlocked
     run.frames(3);
     ASSERT_NE(run.controller(), nullptr);
     EXPECT_FALSE(FireController::behiendTheHouse);
+}
+
+// The last criminals fall a second before the clock would run out: the clock stops with them,
+// and the two seconds' wait for the success dialog ends in a win that pays and unlocks.
+TEST(RobotMissions, AWinInTheLastSecondsIsNotLostToTheClockInTheWaitForItsDialog) {
+    MissionRun run;
+    std::string why;
+    ASSERT_TRUE(run.start(5, 1, why)) << why;
+    CustomContoller& c = *run.controller();
+    auto* health = run.world().findObjectOfType<PlayerHealthSystem>();
+    ASSERT_NE(health, nullptr);
+    const int cash = Prefs::getInt("myCash");
+    std::vector<GameObject*> enemies;
+    while (c.remainingTime() > 1) {
+        health->Life = 1; // a player who holds out to the end
+        run.frame();
+        ASSERT_FALSE(isOpen(c.timeDialog)) << "the clock ran out before the test's last second";
+    }
+    run.world().findAllWithTag("Enemy", enemies);
+    ASSERT_EQ(static_cast<int>(enemies.size()), 7) << "six criminals and the tank";
+    for (GameObject* e : enemies) e->getComponent<Shooter>()->lives = 0;
+    for (int i = 0; i < 60 * 5 && !isOpen(c.winDialog) && !isOpen(c.timeDialog); ++i) {
+        health->Life = 1;
+        run.frame();
+    }
+    EXPECT_TRUE(c.completionStarted());
+    EXPECT_TRUE(isOpen(c.winDialog));
+    EXPECT_FALSE(isOpen(c.timeDialog));
+    EXPECT_GT(c.remainingTime(), 0);
+    EXPECT_EQ(Prefs::getInt("LevelOpen"), 6);
+    EXPECT_EQ(Prefs::getInt("myCash"), cash + 200);
 }
 
 } // namespace
