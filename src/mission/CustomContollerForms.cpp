@@ -12,9 +12,60 @@
 #include "platform/kits/vehicle/CarCamera.h"
 #include "platform/kits/hud/MinimapController.h"
 #include "platform/kits/hud/MinimapMarker.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleBody.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace zk {
 using namespace contollerRefs;
+
+namespace {
+
+// Something that moves or lives (a form of the player, a character, a car), not ground to stand on.
+bool isBody(const GameObject& o) {
+    for (const zk::Transform* t = &o.transform(); t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        if (g.getComponent<Rigidbody>() || g.getComponent<NavMeshAgent>() || g.getComponent<Animator>()) return true;
+    }
+    return false;
+}
+
+// The top of the ground under `at`: the first surface met straight down from a little above it
+// that is not a body. Nothing, past the edge of the world.
+std::optional<float> groundUnder(const Vec3& at) {
+    constexpr float kFromAbove = 1;
+    std::vector<RaycastHit> hits;
+    Physics::raycastAll(Ray{at + Vec3(0, kFromAbove, 0), Vec3(0, -1, 0)}, Physics::Infinity, hits);
+    for (const RaycastHit& h : hits)
+        if (h.gameObject && !isBody(*h.gameObject)) return h.point.y;
+    return std::nullopt;
+}
+
+// How high a form's origin stands above the ground it rests on: a road car on its wheels with its
+// springs at rest; the robot's feet and the flying car's skids are at its origin.
+float restHeight(const GameObject& form) {
+    const auto* v = form.getComponent<VehicleBody>();
+    if (!v || v->wheelPositions.empty()) return 0;
+    float lowest = v->wheelPositions[0].y;
+    for (const Vec3& w : v->wheelPositions) lowest = std::min(lowest, w.y);
+    return v->wheelRadius + v->suspensionRestLength - lowest;
+}
+
+// Puts `to` where `from` is, upright with its heading, standing on the ground there (where no
+// ground is found, on the footing `from` had).
+void standInPlaceOf(GameObject& to, const GameObject& from) {
+    const zk::Transform& t = from.transform();
+    const Vec3 at = t.position();
+    const float footing = groundUnder(at).value_or(at.y - restHeight(from));
+    to.transform().setPositionAndRotation({at.x, footing + restHeight(to), at.z}, quatFromEuler({0, t.eulerAngles().y, 0}));
+}
+
+} // namespace
 
 // --- player forms ------------------------------------------------------------------------
 
@@ -31,35 +82,36 @@ Sequence CustomContoller::SwithPlayer() {
     const int L = LevelManager::current().levelNumber;
     const int r = excavatorselectionscript::robot;
     if (transforerd) {
-        // Vehicle back to robot.
-        GameObject& car = *element(Cars, r - 1, "Cars");
+        // Vehicle back to robot: from the road car, or straight from the flying car.
+        GameObject& vehicle =
+            transforerdIntoFlyingCar ? *element(FlyingCars, r - 1, "FlyingCars") : *element(Cars, r - 1, "Cars");
         transforerd = false;
+        if (transforerdIntoFlyingCar) {
+            transforerdIntoFlyingCar = false;
+            showPanelChild(3, true);
+            showPanelChild(8, false);
+        }
         if (L > 1) MissionScene::setImageSprite(*healtbar, element(robotFaces, r - 1, "robotFaces"));
-        player->transform().setPositionAndRotation(car.transform().position() - Vec3(0, 1, 0), car.transform().rotation());
-        car.setActive(false);
+        standInPlaceOf(*player, vehicle);
+        vehicle.setActive(false);
         setActive(player, true);
         setMainCamera(true);
         setActive(carCamera, false);
         setActive(carCanvas, false);
         if (auto* follow = mainCame->getComponent<SmoothFollow>()) follow->SetTarget(&child(*player, 2).transform());
         showPanelChild(9, false);
+        // The flying car's climb and sink, for whoever came straight from it.
+        showPanelChild(6, false);
+        showPanelChild(7, false);
         // Robots 1 and 2 carry no gun, so their gun button stays away.
         const bool gunButton = player != element(Robots, 0, "Robots") && player != element(Robots, 1, "Robots");
         if (gunPicked) {
             playOnPlayer("idle");
             showPanelChild(1, true);
-            if (r == 6) {
-                showPanelChild(6, false);
-                showPanelChild(7, false);
-            }
             showPanelChild(2, gunButton);
             showPanelChild(4, true);
         } else {
             if (L != 2) showPanelChild(0, true);
-            if (r == 6) {
-                showPanelChild(6, false);
-                showPanelChild(7, false);
-            }
             showPanelChild(1, true);
             showPanelChild(2, gunButton);
         }
@@ -75,6 +127,7 @@ Sequence CustomContoller::SwithPlayer() {
     const Ref<GameObject>& car = element(Cars, r - 1, "Cars");
     transforerd = true;
     if (L > 1) MissionScene::setImageSprite(*healtbar, element(carFaces, r - 1, "carFaces"));
+    standInPlaceOf(*car, *player);
     if (r == 6) {
         // Robot 6's vehicle is followed by the main camera, not the car camera.
         if (auto* follow = mainCame->getComponent<SmoothFollow>()) follow->SetTarget(&child(*car, 2).transform());
@@ -83,7 +136,6 @@ Sequence CustomContoller::SwithPlayer() {
         carCameraOn(car);
         setMainCamera(false);
     }
-    car->transform().setPositionAndRotation(player->transform().position() + Vec3(0, 1, 0), player->transform().rotation());
     setActive(player, false);
     setActive(car, true);
     minimapFollows(*car);
@@ -103,10 +155,10 @@ void CustomContoller::TransformIntoFlyingCar() {
     const int r = excavatorselectionscript::robot;
     GameObject& car = *element(Cars, r - 1, "Cars");
     GameObject& flyer = *element(FlyingCars, r - 1, "FlyingCars");
-    // Both ways the new form is put 1 lower than the old one.
+    // Both ways the new form stands on the ground under the old one.
     if (transforerdIntoFlyingCar) {
         transforerdIntoFlyingCar = false;
-        car.transform().setPositionAndRotation(flyer.transform().position() - Vec3(0, 1, 0), flyer.transform().rotation());
+        standInPlaceOf(car, flyer);
         flyer.setActive(false);
         setMainCamera(false);
         setActive(carCamera, true);
@@ -120,7 +172,7 @@ void CustomContoller::TransformIntoFlyingCar() {
         minimapFollows(car);
     } else {
         transforerdIntoFlyingCar = true;
-        flyer.transform().setPositionAndRotation(car.transform().position() - Vec3(0, 1, 0), car.transform().rotation());
+        standInPlaceOf(flyer, car);
         car.setActive(false);
         flyer.setActive(true);
         setMainCamera(true);

@@ -8,6 +8,7 @@
 #include "game/GameSession.h"
 #include "game/PilotControls.h"
 #include "platform/app/Engine.h"
+#include "platform/core/Math.h"
 
 #include <string>
 #include <string_view>
@@ -39,6 +40,16 @@ public:
     CustomContoller* controller();
     // The form the player is in now: the robot, its car or its flying car (nullptr when none is).
     GameObject* form();
+    // Presses the switch whose click calls `op` and waits for the new form to settle; false when
+    // no finger could press it.
+    bool switchForm(std::string_view op);
+    // What a player would find wrong with the form the player is in now; empty when the view
+    // follows it, it stands on the ground (the flying car: on it, or up where it takes off to),
+    // and `back` (the operation of the way back; empty: none asked for) is a button a finger could
+    // press.
+    std::string formTrouble(std::string_view back);
+    // The top of the ground under `at`, or NaN: the first surface below that is no body.
+    float groundUnder(const Vec3& at);
 
 private:
     GameSession session_;

@@ -3,10 +3,12 @@
 #include "MissionRun.h"
 
 #include "combat/PlayerHealthSystem.h"
+#include "game/PilotRoute.h"
 #include "mission/CustomContoller.h"
 #include "opponents/gunners/FireController.h"
 #include "opponents/gunners/Shooter.h"
 #include "platform/core/Application.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
@@ -81,6 +83,33 @@ TEST(RobotMissions, AWinInTheLastSecondsIsNotLostToTheClockInTheWaitForItsDialog
     EXPECT_GT(c.remainingTime(), 0);
     EXPECT_EQ(Prefs::getInt("LevelOpen"), 6);
     EXPECT_EQ(Prefs::getInt("myCash"), cash + 200);
+}
+
+// Each switch puts the new form on the ground where the old one was: the cars rest on their
+// wheels, lower than the one unit the switches used to raise and lower them by, so the robot
+// walked under the road after every car trip. And the view follows the new form.
+TEST(RobotMissions, EachFormStandsOnTheGroundAfterEachSwitch) {
+    struct Step {
+        const char* press;
+        const char* back; // the way back that must be on screen then
+    };
+    const Step tour[] = {{"Transform", "Transform"},
+                         {"TransformIntoFlyingCar", "TransformIntoFlyingCar"},
+                         {"TransformIntoFlyingCar", "TransformIntoFlyingCar"},
+                         {"Transform", "Transform"},
+                         {"Transform", "Transform"},
+                         {"TransformIntoFlyingCar", "TransformIntoFlyingCar"},
+                         {"Transform", "Transform"}};
+    MissionRun run;
+    std::string why;
+    ASSERT_TRUE(run.start(5, 1, why)) << why;
+    auto* health = run.world().findObjectOfType<PlayerHealthSystem>();
+    for (const Step& step : tour) {
+        SCOPED_TRACE(testing::Message() << step.press << " into " << (run.form() ? run.form()->name() : "?"));
+        health->Life = 1;
+        ASSERT_TRUE(run.switchForm(step.press)) << "no button to " << step.press;
+        EXPECT_EQ(run.formTrouble(step.back), "");
+    }
 }
 
 } // namespace

@@ -92,7 +92,8 @@ TEST_F(PlayerFormsTest, RobotFourTurnsIntoItsCarAfterAPauseAndBack) {
     ASSERT_TRUE(c.inVehicle());
     EXPECT_FALSE(robot->activeSelf());
     EXPECT_TRUE(car->activeSelf());
-    expectAt(car->transform(), {10, 1, 5});
+    // The test scene has no ground (and its car no wheels): the car keeps the robot's footing.
+    expectAt(car->transform(), {10, 0, 5});
     expectSameHeading(car->transform(), robot->transform());
     EXPECT_EQ(m.sprite(*c.healtbar), "carface4");
     EXPECT_TRUE(c.carCamera->activeSelf());
@@ -101,15 +102,16 @@ TEST_F(PlayerFormsTest, RobotFourTurnsIntoItsCarAfterAPauseAndBack) {
     EXPECT_TRUE(c.carCanvas->activeSelf());
     EXPECT_EQ(minimapTarget(), &car->transform());
 
-    // Driven elsewhere and parked; the robot steps out where the car stands, on the ground.
-    car->transform().setPositionAndRotation({20, 1, 8}, quatFromEuler({0, 75, 0}));
+    // Driven elsewhere and parked, nose up on a kerb; the robot steps out where the car stands,
+    // upright with its heading.
+    car->transform().setPositionAndRotation({20, 1, 8}, quatFromEuler({-8, 75, 0}));
     c.Transform();
     m.frame();
     EXPECT_FALSE(c.inVehicle());
     EXPECT_TRUE(robot->activeSelf());
     EXPECT_FALSE(car->activeSelf());
-    expectAt(robot->transform(), {20, 0, 8});
-    expectSameHeading(robot->transform(), car->transform());
+    expectAt(robot->transform(), {20, 1, 8});
+    EXPECT_NEAR(std::abs(glm::dot(robot->transform().rotation(), quatFromEuler({0, 75, 0}))), 1, 1e-5f);
     EXPECT_EQ(m.sprite(*c.healtbar), "face4");
     EXPECT_TRUE(mainCameraOn());
     EXPECT_FALSE(c.carCamera->activeSelf());
@@ -168,41 +170,74 @@ TEST_F(PlayerFormsTest, PanelsAndCamerasForEachRobotLevelAndGun) {
     }
 }
 
-TEST_F(PlayerFormsTest, CarToFlyingCarAndBackLeavesTheCarTwoLower) {
+// Without ground under it (the test scene has none) each form keeps the footing of the one
+// before, so a round trip leaves the car where it was.
+TEST_F(PlayerFormsTest, CarToFlyingCarAndBackLeavesTheCarWhereItWas) {
+    for (const int robot : {4}) {
+        SCOPED_TRACE(testing::Message() << "robot " << robot);
+        MissionFixture& m = play(5, robot);
+        CustomContoller& c = *m.controller;
+        const Ref<GameObject> car = c.Cars[robot - 1];
+        const Ref<GameObject> flyer = c.FlyingCars[robot - 1];
+        c.Transform();
+        m.frames(20);
+        car->transform().setPositionAndRotation({30, 1, 2}, quatFromEuler({0, -40, 0}));
+
+        c.TransformIntoFlyingCar();
+        EXPECT_TRUE(c.inFlyingCar());
+        EXPECT_FALSE(car->activeSelf());
+        EXPECT_TRUE(flyer->activeSelf());
+        expectAt(flyer->transform(), {30, 1, 2});
+        expectSameHeading(flyer->transform(), car->transform());
+        EXPECT_TRUE(mainCameraOn());
+        EXPECT_FALSE(c.carCamera->activeSelf());
+        EXPECT_FALSE(c.carCanvas->activeSelf());
+        EXPECT_EQ(m.follow->target.get(), flyer->transform().child(2));
+        EXPECT_EQ(minimapTarget(), &flyer->transform());
+        EXPECT_EQ(shownChildren(c.controlls), (std::set<int>{6, 7, 8, 9}));
+
+        m.frame();
+        c.TransformIntoFlyingCar();
+        EXPECT_FALSE(c.inFlyingCar());
+        EXPECT_TRUE(c.inVehicle());
+        EXPECT_TRUE(car->activeSelf());
+        EXPECT_FALSE(flyer->activeSelf());
+        expectAt(car->transform(), {30, 1, 2});
+        EXPECT_TRUE(c.carCanvas->activeSelf());
+        EXPECT_FALSE(mainCameraOn());
+        EXPECT_TRUE(c.carCamera->activeSelf());
+        EXPECT_EQ(carCameraTarget(), &car->transform());
+        EXPECT_EQ(minimapTarget(), &car->transform());
+        EXPECT_EQ(shownChildren(c.controlls), (std::set<int>{3, 5, 9}));
+    }
+}
+
+// The flying car's way back to the robot (child 9 stays up in flight) puts the robot where the
+// flying car is and puts the flying car away, its controls with it.
+TEST_F(PlayerFormsTest, TheRobotStepsStraightOutOfTheFlyingCar) {
     MissionFixture& m = play(5, 4);
     CustomContoller& c = *m.controller;
     const Ref<GameObject> car = c.Cars[3];
     const Ref<GameObject> flyer = c.FlyingCars[3];
     c.Transform();
     m.frames(20);
-    car->transform().setPositionAndRotation({30, 1, 2}, quatFromEuler({0, -40, 0}));
-
     c.TransformIntoFlyingCar();
-    EXPECT_TRUE(c.inFlyingCar());
-    EXPECT_FALSE(car->activeSelf());
-    EXPECT_TRUE(flyer->activeSelf());
-    expectAt(flyer->transform(), {30, 0, 2});
-    expectSameHeading(flyer->transform(), car->transform());
-    EXPECT_TRUE(mainCameraOn());
-    EXPECT_FALSE(c.carCamera->activeSelf());
-    EXPECT_FALSE(c.carCanvas->activeSelf());
-    EXPECT_EQ(m.follow->target.get(), flyer->transform().child(2));
-    EXPECT_EQ(minimapTarget(), &flyer->transform());
-    EXPECT_EQ(shownChildren(c.controlls), (std::set<int>{6, 7, 8, 9}));
-
+    flyer->transform().setPositionAndRotation({-12, 0.5f, 40}, quatFromEuler({0, 120, 0}));
     m.frame();
-    c.TransformIntoFlyingCar();
+
+    c.Transform();
+    m.frame();
+    EXPECT_FALSE(c.inVehicle());
     EXPECT_FALSE(c.inFlyingCar());
-    EXPECT_TRUE(c.inVehicle());
-    EXPECT_TRUE(car->activeSelf());
     EXPECT_FALSE(flyer->activeSelf());
-    expectAt(car->transform(), {30, -1, 2});
-    EXPECT_FALSE(mainCameraOn());
-    EXPECT_TRUE(c.carCamera->activeSelf());
-    EXPECT_TRUE(c.carCanvas->activeSelf());
-    EXPECT_EQ(carCameraTarget(), &car->transform());
-    EXPECT_EQ(minimapTarget(), &car->transform());
-    EXPECT_EQ(shownChildren(c.controlls), (std::set<int>{3, 5, 9}));
+    EXPECT_FALSE(car->activeSelf());
+    EXPECT_TRUE(c.player->activeSelf());
+    expectAt(c.player->transform(), {-12, 0.5f, 40});
+    expectSameHeading(c.player->transform(), flyer->transform());
+    EXPECT_TRUE(mainCameraOn());
+    EXPECT_EQ(m.follow->target.get(), c.player->transform().child(2));
+    EXPECT_EQ(minimapTarget(), &c.player->transform());
+    EXPECT_EQ(shownChildren(c.controlls), (std::set<int>{0, 1, 2, 3}));
 }
 
 TEST_F(PlayerFormsTest, DrawingAndHolsteringTheGun) {
