@@ -128,11 +128,11 @@ Sequence CustomContoller::SwithPlayer() {
     transforerd = true;
     if (L > 1) MissionScene::setImageSprite(*healtbar, element(carFaces, r - 1, "carFaces"));
     standInPlaceOf(*car, *player);
+    // Every road car is driven with the car's controls; robot 6's is followed by the main camera.
+    setActive(carCanvas, true);
     if (r == 6) {
-        // Robot 6's vehicle is followed by the main camera, not the car camera.
         if (auto* follow = mainCame->getComponent<SmoothFollow>()) follow->SetTarget(&child(*car, 2).transform());
     } else {
-        setActive(carCanvas, true);
         carCameraOn(car);
         setMainCamera(false);
     }
@@ -143,10 +143,6 @@ Sequence CustomContoller::SwithPlayer() {
     showPanelChild(gunPicked ? 4 : 0, false);
     showPanelChild(1, false);
     showPanelChild(2, false);
-    if (r == 6) {
-        showPanelChild(6, true);
-        showPanelChild(7, true);
-    }
     if (L != 2) showPanelChild(5, true);
 }
 

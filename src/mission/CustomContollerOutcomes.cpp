@@ -198,7 +198,7 @@ void CustomContoller::DisableVehControls(bool a) {
     // controls again while driving brings back the car's, not the robot's.
     const bool drivingTheParkedCar = transforerd && LevelManager::current().levelNumber == 1;
     if (!(a && drivingTheParkedCar)) setActive(controlls, a);
-    if (transforerd && !transforerdIntoFlyingCar && excavatorselectionscript::robot != 6) setActive(carCanvas, a);
+    if (transforerd && !transforerdIntoFlyingCar) setActive(carCanvas, a);
     setActive(healtbar, a);
     setMinimapImages(a);
 }

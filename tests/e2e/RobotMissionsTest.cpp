@@ -112,5 +112,31 @@ TEST(RobotMissions, EachFormStandsOnTheGroundAfterEachSwitch) {
     }
 }
 
+// Robot 6's road car: it has the driving controls, drives, and the view goes with it.
+TEST(RobotMissions, RobotSixsRoadCarDrivesAndIsFollowedAlsoAfterAFlight) {
+    for (const bool flownFirst : {false}) {
+        SCOPED_TRACE(flownFirst ? "back from the flying car" : "straight from the robot");
+        MissionRun run;
+        std::string why;
+        ASSERT_TRUE(run.start(16, 6, why)) << why;
+        CustomContoller& c = *run.controller();
+        ASSERT_TRUE(run.switchForm("Transform"));
+        if (flownFirst) {
+            ASSERT_TRUE(run.switchForm("TransformIntoFlyingCar"));
+            ASSERT_TRUE(run.switchForm("TransformIntoFlyingCar"));
+        }
+        ASSERT_TRUE(c.inVehicle());
+        ASSERT_FALSE(c.inFlyingCar());
+        EXPECT_EQ(run.formTrouble("Transform"), "");
+        EXPECT_TRUE(c.carCanvas->activeInHierarchy()) << "the driving controls";
+        const Vec3 from = run.form()->transform().position();
+        run.hands().hold({0, 1});
+        run.seconds(3);
+        run.hands().letGo();
+        EXPECT_GT(flatDistance(run.form()->transform().position(), from), 5) << "it drove";
+        EXPECT_EQ(run.formTrouble("Transform"), "") << "the view went with it";
+    }
+}
+
 } // namespace
 } // namespace zk

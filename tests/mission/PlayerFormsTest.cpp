@@ -135,8 +135,9 @@ TEST_F(PlayerFormsTest, PanelsAndCamerasForEachRobotLevelAndGun) {
         // has no gun button.
         {2, 1, false, {3}, {1, 3}},
         {3, 2, false, {3, 5, 9}, {0, 1, 3}},
-        // Robot 6's vehicle keeps the main camera and gets children 6 and 7.
-        {5, 6, false, {3, 5, 6, 7, 9}, {0, 1, 2, 3}},
+        // Robot 6's road car is driven like the others' (the flying car's climb and sink, 6 and
+        // 7, stay away) but keeps the main camera.
+        {5, 6, false, {3, 5, 9}, {0, 1, 2, 3}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "level " << k.level << " robot " << k.robot << (k.gunFirst ? " gun" : ""));
@@ -148,15 +149,14 @@ TEST_F(PlayerFormsTest, PanelsAndCamerasForEachRobotLevelAndGun) {
         c.Transform();
         m.frames(20);
         EXPECT_EQ(shownChildren(c.controlls), k.inVehicle);
+        EXPECT_TRUE(c.carCanvas->activeSelf());
         if (k.robot == 6) {
             EXPECT_TRUE(mainCameraOn());
             EXPECT_EQ(m.follow->target.get(), car->transform().child(2));
             EXPECT_FALSE(c.carCamera->activeSelf());
-            EXPECT_FALSE(c.carCanvas->activeSelf());
         } else {
             EXPECT_FALSE(mainCameraOn());
             EXPECT_TRUE(c.carCamera->activeSelf());
-            EXPECT_TRUE(c.carCanvas->activeSelf());
         }
 
         c.Transform();
