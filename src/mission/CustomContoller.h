@@ -160,6 +160,8 @@ private:
     void showPanelChild(int index, bool on) const;
     void setMainCamera(bool on) const;
     void carCameraOn(const Ref<GameObject>& car);
+    // The view for the road car: the car camera, or for robot 6 the main camera's follow.
+    void followVehicle(GameObject& car);
     void minimapFollows(GameObject& o) const;
     void playOnPlayer(const char* state) const;
 

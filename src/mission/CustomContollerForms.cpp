@@ -127,15 +127,10 @@ Sequence CustomContoller::SwithPlayer() {
     const Ref<GameObject>& car = element(Cars, r - 1, "Cars");
     transforerd = true;
     if (L > 1) MissionScene::setImageSprite(*healtbar, element(carFaces, r - 1, "carFaces"));
-    standInPlaceOf(*car, *player);
     // Every road car is driven with the car's controls; robot 6's is followed by the main camera.
+    standInPlaceOf(*car, *player);
     setActive(carCanvas, true);
-    if (r == 6) {
-        if (auto* follow = mainCame->getComponent<SmoothFollow>()) follow->SetTarget(&child(*car, 2).transform());
-    } else {
-        carCameraOn(car);
-        setMainCamera(false);
-    }
+    followVehicle(*car);
     setActive(player, false);
     setActive(car, true);
     minimapFollows(*car);
@@ -156,8 +151,7 @@ void CustomContoller::TransformIntoFlyingCar() {
         transforerdIntoFlyingCar = false;
         standInPlaceOf(car, flyer);
         flyer.setActive(false);
-        setMainCamera(false);
-        setActive(carCamera, true);
+        followVehicle(car);
         setActive(carCanvas, true);
         showPanelChild(3, true);
         showPanelChild(5, true);
@@ -243,6 +237,18 @@ void CustomContoller::setMainCamera(bool on) const {
 void CustomContoller::carCameraOn(const Ref<GameObject>& car) {
     if (auto* follow = carCamera->getComponent<CarCamera>()) follow->setTarget(car);
     setActive(carCamera, true);
+}
+
+void CustomContoller::followVehicle(GameObject& car) {
+    if (excavatorselectionscript::robot == 6) {
+        // Robot 6's vehicle is followed by the main camera, not the car camera.
+        setMainCamera(true);
+        setActive(carCamera, false);
+        if (auto* follow = mainCame->getComponent<SmoothFollow>()) follow->SetTarget(&child(car, 2).transform());
+    } else {
+        carCameraOn(&car);
+        setMainCamera(false);
+    }
 }
 
 void CustomContoller::minimapFollows(GameObject& o) const {

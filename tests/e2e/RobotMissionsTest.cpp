@@ -112,9 +112,10 @@ TEST(RobotMissions, EachFormStandsOnTheGroundAfterEachSwitch) {
     }
 }
 
-// Robot 6's road car: it has the driving controls, drives, and the view goes with it.
+// Robot 6's road car: it has the driving controls, drives, and the view goes with it, also when
+// it comes back from the flying car.
 TEST(RobotMissions, RobotSixsRoadCarDrivesAndIsFollowedAlsoAfterAFlight) {
-    for (const bool flownFirst : {false}) {
+    for (const bool flownFirst : {false, true}) {
         SCOPED_TRACE(flownFirst ? "back from the flying car" : "straight from the robot");
         MissionRun run;
         std::string why;

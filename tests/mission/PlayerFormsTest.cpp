@@ -171,9 +171,10 @@ TEST_F(PlayerFormsTest, PanelsAndCamerasForEachRobotLevelAndGun) {
 }
 
 // Without ground under it (the test scene has none) each form keeps the footing of the one
-// before, so a round trip leaves the car where it was.
+// before, so a round trip leaves the car where it was. Robot 6's road car, back from the flying
+// car, is the main camera's again; the others' the car camera's.
 TEST_F(PlayerFormsTest, CarToFlyingCarAndBackLeavesTheCarWhereItWas) {
-    for (const int robot : {4}) {
+    for (const int robot : {4, 6}) {
         SCOPED_TRACE(testing::Message() << "robot " << robot);
         MissionFixture& m = play(5, robot);
         CustomContoller& c = *m.controller;
@@ -204,9 +205,15 @@ TEST_F(PlayerFormsTest, CarToFlyingCarAndBackLeavesTheCarWhereItWas) {
         EXPECT_FALSE(flyer->activeSelf());
         expectAt(car->transform(), {30, 1, 2});
         EXPECT_TRUE(c.carCanvas->activeSelf());
-        EXPECT_FALSE(mainCameraOn());
-        EXPECT_TRUE(c.carCamera->activeSelf());
-        EXPECT_EQ(carCameraTarget(), &car->transform());
+        if (robot == 6) {
+            EXPECT_TRUE(mainCameraOn());
+            EXPECT_FALSE(c.carCamera->activeSelf());
+            EXPECT_EQ(m.follow->target.get(), car->transform().child(2));
+        } else {
+            EXPECT_FALSE(mainCameraOn());
+            EXPECT_TRUE(c.carCamera->activeSelf());
+            EXPECT_EQ(carCameraTarget(), &car->transform());
+        }
         EXPECT_EQ(minimapTarget(), &car->transform());
         EXPECT_EQ(shownChildren(c.controlls), (std::set<int>{3, 5, 9}));
     }
