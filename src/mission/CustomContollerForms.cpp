@@ -134,7 +134,8 @@ Sequence CustomContoller::SwithPlayer() {
     setActive(player, false);
     setActive(car, true);
     minimapFollows(*car);
-    if (L != 1 && L != 2) showPanelChild(9, true);
+    // The way back to the robot, on every level that gets here (level 2 too).
+    if (L != 1) showPanelChild(9, true);
     showPanelChild(gunPicked ? 4 : 0, false);
     showPanelChild(1, false);
     showPanelChild(2, false);

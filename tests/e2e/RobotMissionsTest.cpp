@@ -139,5 +139,18 @@ TEST(RobotMissions, RobotSixsRoadCarDrivesAndIsFollowedAlsoAfterAFlight) {
     }
 }
 
+// Level 2: in the car, the way back to the robot is on screen, and takes it.
+TEST(RobotMissions, OnLevelTwoThePlayerCanLeaveTheCar) {
+    MissionRun run;
+    std::string why;
+    ASSERT_TRUE(run.start(2, 1, why)) << why;
+    ASSERT_TRUE(run.switchForm("Transform"));
+    ASSERT_TRUE(run.controller()->inVehicle());
+    EXPECT_EQ(run.formTrouble("Transform"), "");
+    ASSERT_TRUE(run.switchForm("Transform"));
+    EXPECT_FALSE(run.controller()->inVehicle());
+    EXPECT_EQ(run.formTrouble("Transform"), "");
+}
+
 } // namespace
 } // namespace zk

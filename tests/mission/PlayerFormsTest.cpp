@@ -131,9 +131,9 @@ TEST_F(PlayerFormsTest, PanelsAndCamerasForEachRobotLevelAndGun) {
         {5, 4, false, {3, 5, 9}, {0, 1, 2, 3}},
         // The gun drawn before stays drawn: its fire control returns, child 0 does not.
         {5, 4, true, {3, 5, 9}, {1, 2, 3, 4}},
-        // Level 2 never shows child 5 (nor 9) in the vehicle, nor child 0 back on foot; robot 1
-        // has no gun button.
-        {2, 1, false, {3}, {1, 3}},
+        // Level 2 never shows child 5 in the vehicle, nor child 0 back on foot, but the way back
+        // (9) is there; robot 1 has no gun button.
+        {2, 1, false, {3, 9}, {1, 3}},
         {3, 2, false, {3, 5, 9}, {0, 1, 3}},
         // Robot 6's road car is driven like the others' (the flying car's climb and sink, 6 and
         // 7, stay away) but keeps the main camera.
