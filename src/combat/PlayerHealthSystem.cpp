@@ -39,6 +39,8 @@ void PlayerHealthSystem::start() {
 void PlayerHealthSystem::update() {
     // Scaled time: the blood level holds while the game is frozen.
     bloodLife -= kBloodDrainPerSecond * Time::deltaTime();
+    // The bar shows the level as it goes (the fill keeps within empty and full).
+    bloodBar->setFillAmount(bloodLife);
     // Full health leaves the bar as the scene set it.
     if (Life == 1.0f) return;
     if (Life <= 0) Life = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// The player's one health value, shared by all its forms, and the shared blood level. Sits on
-// the game manager; enemy gunners and crash sensors lower `Life` directly, animals killed raise
-// `bloodLife`. When `Life` runs out it starts the failure sequence once, which ends in the
+// The player's one health value, shared by all its forms, and the shared blood level, each shown
+// on its bar. Sits on the game manager; enemy gunners and crash sensors lower `Life` directly,
+// animals killed raise `bloodLife`. When `Life` runs out it starts the failure sequence once, which ends in the
 // mission controller's lose dialog. A new mission scene brings a new health system at full health.
 //
 // Whatever lowers `Life` says why in `cause` (the last one to hurt the player wins), so the lose

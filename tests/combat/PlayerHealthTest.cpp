@@ -85,8 +85,8 @@ TEST_F(PlayerHealthTest, StartFillsBothBarsAndTheBarFollowsLifeBelowFull) {
     PlayerHealthSystem::bloodLife = 0.2f; // left over from an earlier scene
     world.step(kDt);
     EXPECT_EQ(greenBar->fillAmount(), 1.0f);
-    EXPECT_NEAR(bloodBar->fillAmount(), 1.0f, 1e-6f);
     EXPECT_NEAR(PlayerHealthSystem::bloodLife, 1.0f - 0.005f * kDt, 1e-6f) << "reset at start, then drained";
+    EXPECT_NEAR(bloodBar->fillAmount(), PlayerHealthSystem::bloodLife, 1e-6f);
 
     struct Case {
         float life, bar, lifeAfter;
@@ -103,10 +103,14 @@ TEST_F(PlayerHealthTest, StartFillsBothBarsAndTheBarFollowsLifeBelowFull) {
     }
 }
 
+// The bar follows the level, within empty and full.
 TEST_F(PlayerHealthTest, BloodDrainsInGameTimeWithoutBounds) {
     world.step(kDt);
     PlayerHealthSystem::bloodLife = 1;
-    for (int i = 0; i < 2000; ++i) world.step(kDt); // 200 s
+    for (int i = 0; i < 1000; ++i) world.step(kDt); // 100 s
+    EXPECT_NEAR(PlayerHealthSystem::bloodLife, 0.5f, 1e-3f);
+    EXPECT_NEAR(bloodBar->fillAmount(), 0.5f, 1e-3f);
+    for (int i = 0; i < 1000; ++i) world.step(kDt);
     EXPECT_NEAR(PlayerHealthSystem::bloodLife, 0.0f, 1e-3f);
     Time::setTimeScale(0);
     steps(100);
@@ -114,7 +118,10 @@ TEST_F(PlayerHealthTest, BloodDrainsInGameTimeWithoutBounds) {
     Time::setTimeScale(1);
     steps(100);
     EXPECT_NEAR(PlayerHealthSystem::bloodLife, -0.05f, 1e-3f);
-    EXPECT_NEAR(bloodBar->fillAmount(), 1.0f, 1e-6f) << "the bar shows the level only at start";
+    EXPECT_EQ(bloodBar->fillAmount(), 0.0f);
+    PlayerHealthSystem::bloodLife = 1.6f; // animals killed
+    world.step(kDt);
+    EXPECT_EQ(bloodBar->fillAmount(), 1.0f);
 }
 
 TEST_F(PlayerHealthTest, PlayerDeathLeavesItsEffectsUnderTheGameManager) {

@@ -11,6 +11,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,21 @@ TEST(RobotMissions, OnLevelTwoThePlayerCanLeaveTheCar) {
     ASSERT_TRUE(run.switchForm("Transform"));
     EXPECT_FALSE(run.controller()->inVehicle());
     EXPECT_EQ(run.formTrouble("Transform"), "");
+}
+
+// The blood bar follows the blood level, which drains a two-hundredth a second of play.
+TEST(RobotMissions, TheBloodBarFollowsTheBloodLevel) {
+    MissionRun run;
+    std::string why;
+    ASSERT_TRUE(run.start(3, 1, why)) << why;
+    auto* health = run.world().findObjectOfType<PlayerHealthSystem>();
+    ASSERT_NE(health, nullptr);
+    for (int second = 1; second <= 20; ++second) {
+        health->Life = 1;
+        run.seconds(1);
+    }
+    EXPECT_NEAR(PlayerHealthSystem::bloodLife, 0.9f, 0.01f);
+    EXPECT_NEAR(health->bloodBar->fillAmount(), PlayerHealthSystem::bloodLife, 1e-4f);
 }
 
 } // namespace
