@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zk {
@@ -166,6 +167,36 @@ TEST(RobotMissions, TheBloodBarFollowsTheBloodLevel) {
     }
     EXPECT_NEAR(PlayerHealthSystem::bloodLife, 0.9f, 0.01f);
     EXPECT_NEAR(health->bloodBar->fillAmount(), PlayerHealthSystem::bloodLife, 1e-4f);
+}
+
+// The criminals' shells stop in the player they are fired at, and vanish where they meet the
+// ground, instead of falling through it for the rest of their five seconds.
+TEST(RobotMissions, EnemyShellsStickInThePlayerAndVanishOnTheGround) {
+    MissionRun run;
+    std::string why;
+    ASSERT_TRUE(run.start(5, 1, why)) << why;
+    auto* health = run.world().findObjectOfType<PlayerHealthSystem>();
+    std::vector<GameObject*> shells;
+    int stuck = 0, seen = 0, underground = 0;
+    std::vector<const GameObject*> counted;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        health->Life = 1;
+        run.frame();
+        const GameObject* player = run.form();
+        run.world().findAllWithTag("Bullet", shells);
+        for (const GameObject* shell : shells) {
+            if (shell->name() != "EnemyArrow(Clone)") continue;
+            if (std::find(counted.begin(), counted.end(), shell) == counted.end()) {
+                counted.push_back(shell);
+                ++seen;
+            }
+            if (player && shell->transform().parent() && shell->transform().isChildOf(player->transform())) ++stuck;
+            if (shell->transform().position().y < -0.5f) ++underground;
+        }
+    }
+    ASSERT_GT(seen, 10) << "the criminals fired";
+    EXPECT_GT(stuck, 0) << "no shell of " << seen << " stopped in the player";
+    EXPECT_EQ(underground, 0) << "frames of shells under the ground";
 }
 
 } // namespace

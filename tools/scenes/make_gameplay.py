@@ -231,7 +231,8 @@ def city():
                                                   skyTop="#3f86e8", skyHorizon="#cfe8ff", ground="#6f7d62",
                                                   shadows=True)]),
         obj("City", comps=[comp("CityBuilder", seed=7, blocksAcross=8, blockSize=40, roadWidth=14,
-                                 pavementWidth=3, minHeight=6, maxHeight=42, buildingTag="crash")]),
+                                 pavementWidth=3, minHeight=6, maxHeight=42, buildingTag="crash",
+                                 groundTag="Battle ground")]),
     ]
 
 
@@ -950,7 +951,11 @@ def variants():
                               "components": [comp("PlayerFire", hitParticle="templates/hitEffect.json")]},
         "enemyBullet.json": {"template": "templates/bullet.json", "name": "EnemyBullet",
                              "components": [comp("bulletCollision")]},
-        "enemyArrow.json": {"template": "templates/arrow.json", "name": "EnemyArrow", "components": [comp("Arrow")]},
+        # The launchers' push (forward 105 newtons a unit of distance, for one physics step) is
+        # sized for a shell of a kilogram: it reaches its target in about half a second.
+        "enemyArrow.json": {"template": "templates/arrow.json", "name": "EnemyArrow",
+                            "overrides": {".": {"components": {"Rigidbody": {"fields": {"mass": 1}}}}},
+                            "components": [comp("Arrow")]},
     }
     return out
 

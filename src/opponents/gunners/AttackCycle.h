@@ -22,10 +22,13 @@ inline bool attackCycleEnding(const Animator& animator) {
     return animator.getBool("Attacking") && cycleFraction(animator) >= kAttackCycleRelease;
 }
 
-// The target the gunner on this object is after, or nullptr.
+// The target the gunner on this object is after, or nullptr: its rival, or, with none, the
+// castle it is striking (an enemy's shots go to the player it besieges).
 inline Transform* gunnerTarget(const GameObject& gunner) {
     const Shooter* s = gunner.getComponent<Shooter>();
-    return s ? s->currentTarget.get() : nullptr;
+    if (!s) return nullptr;
+    if (Transform* rival = s->currentTarget.get()) return rival;
+    return s->isPlayerHitted ? s->castleAttackPosition.get() : nullptr;
 }
 
 } // namespace zk

@@ -1,5 +1,6 @@
 #include "opponents/projectiles/Arrow.h"
 
+#include "opponents/gunners/Shooter.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -17,9 +18,17 @@ void Arrow::describe(TypeBuilder<Arrow>& t) { t.field("arrowOwner", &Arrow::arro
 
 void Arrow::start() { world().destroy(gameObject(), kLifetime); }
 
+bool Arrow::sticksIn(const GameObject& met) const {
+    if (arrowOwner.get() == &met) return false;
+    if (met.compareTag("Enemy") || met.compareTag("Knight")) return true;
+    // A gunner's shell stops at the castle it besieges too (an enemy's: the player).
+    const Shooter* gunner = arrowOwner ? arrowOwner->getComponent<Shooter>() : nullptr;
+    return gunner && !gunner->amIPlayerHelper && !gunner->attackCastleTag.empty() && met.compareTag(gunner->attackCastleTag);
+}
+
 void Arrow::onTriggerEnter(Collider& other) {
     GameObject& met = other.gameObject();
-    if ((met.compareTag("Enemy") || met.compareTag("Knight")) && arrowOwner.get() != &met) {
+    if (sticksIn(met)) {
         if (auto* body = getComponent<Rigidbody>()) {
             body->setVelocity(Vec3(0.0f));
             body->isKinematic = true;

@@ -1,7 +1,8 @@
 #pragma once
 // A physical arrow or shell, launched by an archer or a gunner's launcher, which writes itself
 // into arrowOwner right after spawning it. It sticks in a character it flies into ("Enemy" or
-// "Knight", never its owner): it stops, turns kinematic and rides along as the character's child.
+// "Knight", or the castle its gunner besieges, so an enemy's shell in the player; never its
+// owner): it stops, turns kinematic and rides along as the character's child.
 // It vanishes at once on "Battle ground" and after 5 seconds in any case, stuck or not. It does
 // no damage of its own.
 #include "platform/core/Behaviour.h"
@@ -19,6 +20,9 @@ class Arrow : public Behaviour {
 
     void start() override;
     void onTriggerEnter(Collider& other) override;
+
+private:
+    bool sticksIn(const GameObject& met) const;
 };
 
 } // namespace zk

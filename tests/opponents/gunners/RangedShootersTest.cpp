@@ -127,21 +127,25 @@ TEST_F(RangedShootersTest, EachLaunchSpawnsABulletAndAShellThatIgnoreTheLauncher
     }
 }
 
+// The target is the gunner's rival or, with none, the castle it strikes (the player an enemy
+// besieges).
 TEST_F(RangedShootersTest, TheLaunchPushWaitsForATargetAndScalesWithItsDistanceAndHeight) {
     struct Case {
         bool bow; // an archer; otherwise a launcher
         float distance;
         float rise;
         Vec3 localForce;
+        bool castle = false; // the target is the castle it strikes, not a rival
     };
     const Case cases[] = {
         {true, 10, 2, {0, 210, 550}},
         {false, 20, 2, {0, 330, 2100}},
         {false, 10, -3, {0, -15, 1050}},
+        {false, 10, -3, {0, -15, 1050}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.bow ? "archer" : "launcher") << ", " << c.distance << " away, "
-                                          << c.rise << " up");
+                                          << c.rise << " up" << (c.castle ? ", the castle" : ""));
         world.clear();
         makeGunner();
         gunner->transform().setEulerAngles({0, 90, 0}); // the push is in the gunner's own axes
@@ -167,7 +171,14 @@ TEST_F(RangedShootersTest, TheLaunchPushWaitsForATargetAndScalesWithItsDistanceA
         GameObject& target = world.createObject("target");
         const float across = std::sqrt(c.distance * c.distance - c.rise * c.rise);
         target.transform().setPosition(gunner->transform().position() + Vec3(0, c.rise, across));
-        brain->currentTarget = &target.transform();
+        if (c.castle) {
+            brain->castleAttackPosition = &target.transform();
+            world.step(0.02);
+            EXPECT_EQ(body->velocity(), Vec3(0.0f)) << "a castle it does not strike is no target";
+            brain->isPlayerHitted = true;
+        } else {
+            brain->currentTarget = &target.transform();
+        }
         world.step(0.02); // pushed after this frame's updates
         world.step(0.02); // and moved by the next physics step
         const Vec3 v = body->velocity();

@@ -1,3 +1,4 @@
+#include "opponents/gunners/Shooter.h"
 #include "opponents/projectiles/Arrow.h"
 #include "opponents/sensors/TargetDefiner.h"
 #include "opponents/projectiles/bulletCollision.h"
@@ -53,6 +54,7 @@ protected:
     GameObject& owner = world.createObject("archer");
 };
 
+// (The fixture's owner is an archer with no gunner beside it: the player is no target of its.)
 TEST_F(ProjectilesTest, AnArrowSticksInCharactersOtherThanItsOwnerAndVanishesOnTheGround) {
     enum class Outcome { Flies, Sticks, Vanishes };
     struct Case {
@@ -79,6 +81,25 @@ TEST_F(ProjectilesTest, AnArrowSticksInCharactersOtherThanItsOwnerAndVanishesOnT
         EXPECT_EQ(body->velocity(), stuck ? Vec3(0.0f) : Vec3(0, 0, 1));
         world.destroy(a.gameObject());
         if (*c.tag) world.destroy(hit);
+        world.endFrame();
+    }
+}
+
+// A gunner's shell stops in the castle the gunner besieges (an enemy's, the player), a helper's
+// does not (it never besieges its castle).
+TEST_F(ProjectilesTest, AGunnersShellSticksInTheCastleItBesieges) {
+    auto* gunner = owner.addComponent<Shooter>();
+    gunner->setEnabled(false); // only its fields are read
+    gunner->attackCastleTag = "Player";
+    for (const bool helper : {false, true}) {
+        SCOPED_TRACE(helper ? "a helper's" : "an enemy's");
+        gunner->amIPlayerHelper = helper;
+        Arrow& a = arrow({0, 0, 0});
+        GameObject& player = character("Player", {0, 0, 0.5f});
+        a.onTriggerEnter(*player.getComponent<Collider>());
+        EXPECT_EQ(a.transform().parent(), helper ? nullptr : &player.transform());
+        world.destroy(a.gameObject());
+        world.destroy(player);
         world.endFrame();
     }
 }

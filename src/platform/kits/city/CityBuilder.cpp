@@ -28,6 +28,7 @@ void CityBuilder::describe(TypeBuilder<CityBuilder>& t) {
     t.field("centralPlaza", &CityBuilder::centralPlaza);
     t.field("windowChance", &CityBuilder::windowChance);
     t.field("buildingTag", &CityBuilder::buildingTag);
+    t.field("groundTag", &CityBuilder::groundTag);
     t.field("groundSize", &CityBuilder::groundSize);
     t.field("buildingMaterials", &CityBuilder::buildingMaterials);
     t.field("groundMaterial", &CityBuilder::groundMaterial);
@@ -138,6 +139,7 @@ void CityBuilder::build() {
     // the outer road, which keeps cars on the map and the navigation mesh small.
     const float walk = extent() + 2 * roadWidth;
     GameObject& ground = make.part("Ground", root, "plane", groundMaterial, Vec3(0), Vec3(groundSize, 1, groundSize), false, false);
+    if (!groundTag.empty()) ground.setTag(groundTag);
     auto* floor = ground.addComponent<BoxCollider>();
     floor->setCenter({0, -0.5f, 0});
     floor->setSize({walk / groundSize, 1, walk / groundSize});
@@ -189,7 +191,9 @@ void CityBuilder::build() {
             const Vec3 centre = blockCenter(column, row);
             GameObject& block = make.group(fmt::format("Block_{}_{}", column, row), blocks.transform(), centre);
             Transform& b = block.transform();
-            make.part("Pavement", b, "box", pavementMaterial, Vec3(0, kerbHeight / 2, 0), Vec3(blockSize, kerbHeight, blockSize), true);
+            GameObject& pavement =
+                make.part("Pavement", b, "box", pavementMaterial, Vec3(0, kerbHeight / 2, 0), Vec3(blockSize, kerbHeight, blockSize), true);
+            if (!groundTag.empty()) pavement.setTag(groundTag);
             const float top = kerbHeight;
             const float inner = blockSize / 2 - pavementWidth; // half side of the area inside the walkway
 

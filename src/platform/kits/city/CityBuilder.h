@@ -36,6 +36,7 @@ class CityBuilder final : public Component {
     bool centralPlaza = true; // the blocks round the middle crossing are one open square
     float windowChance = 0.75f;
     std::string buildingTag = "crash"; // the flying car's sensors treat this tag as an obstacle
+    std::string groundTag;             // of the ground and the pavements (shells vanish on it); empty: none
     float groundSize = 1200;           // the grass beyond the outer road
 
     std::vector<Material> buildingMaterials{{"buildingCream"}, {"buildingBrick"}, {"buildingBlue"},
