@@ -7,6 +7,9 @@
 
 namespace zk {
 
+// The scene that plays the missions (it needs a chosen level).
+inline constexpr const char* kMissionScene = "Gameplay";
+
 class Engine;
 class SceneManager;
 class World;

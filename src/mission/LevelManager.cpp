@@ -12,7 +12,7 @@ LevelManager& LevelManager::Instance() {
 
 LevelManager& LevelManager::current() {
     LevelManager* level = Instance().currentLevel.get();
-    if (!level) throw MissingReference("no level has been chosen (LevelManager.currentLevel)");
+    if (!level) throw MissingReference("no level was chosen: use --level N");
     return *level;
 }
 

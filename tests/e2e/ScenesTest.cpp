@@ -6,6 +6,7 @@
 #include "platform/app/Engine.h"
 #include "platform/core/Application.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -20,6 +21,8 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sys/wait.h>
+#include <utility>
 #include <string>
 
 namespace zk {
@@ -52,6 +55,49 @@ TEST(ShippedScenes, EachFrontEndScreenRunsTenSecondsWithoutAnError) {
     const std::string out = run("--headless --frames 30 --level 1 --robot 1 --data-dir " + dir);
     EXPECT_NE(out.find("\"scene\":\"Gameplay\""), std::string::npos) << out;
     std::filesystem::remove_all(dir);
+}
+
+// Runs the real executable; its exit status and all it wrote, both streams.
+std::pair<int, std::string> runAll(const std::string& args) {
+    const std::string cmd = std::string(ZK_EXE) + " " + args + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p.get())) out += buf.data();
+    const int status = pclose(p.release());
+    return {WEXITSTATUS(status), out};
+}
+
+// A mission the command line cannot start is refused with exit code 2 and what is wrong with it.
+TEST(ShippedScenes, TheCommandLineStartsTheMissionsThereAreAndRefusesTheOthers) {
+    struct Refused {
+        const char* args;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {"--scene Gameplay", "no level was chosen: use --level N"},
+        {"--scene 3", "no level was chosen: use --level N"},
+    };
+    const std::string dir = tempDir();
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.args);
+        const auto [status, out] = runAll(std::string("--headless --frames 30 --data-dir ") + dir + " " + c.args);
+        EXPECT_EQ(status, 2) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_EQ(out.find("EnemySpawner.Player"), std::string::npos) << out;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The mission scene loaded with no level chosen says so, instead of blaming a field of the first
+// behaviour that looked.
+TEST(ShippedScenes, TheMissionSceneWithoutALevelSaysNoLevelWasChosen) {
+    GameSession game;
+    LogCapture log;
+    game.engine().scenes().loadScene("Gameplay");
+    for (int i = 0; i < 3; ++i) game.engine().frame(1.0 / 60, 1.0 / 60);
+    EXPECT_TRUE(log.contains("no level was chosen: use --level N"));
+    EXPECT_FALSE(log.contains("EnemySpawner.Player"));
 }
 
 // The whole engine on the shipped data, with a temporary saved progress and recorded adverts.

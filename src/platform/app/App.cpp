@@ -17,10 +17,12 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/DataChecker.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/BuildList.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Settings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -57,6 +59,22 @@ void startAsRecorded(const InputScript::Header& h, Options& o, const std::vector
     if (!given("--scene") && !given("--level")) {
         if (h.scene) o.scene = *h.scene;
         if (h.level && h.robot) o.level = *h.level, o.robot = *h.robot;
+    }
+}
+
+// The name of the scene --scene asks for (a build index looked up in the build list); empty
+// when there is none or the list cannot be read.
+std::string sceneNamed(const std::string& scene) {
+    if (scene.empty()) return {};
+    int index = -1;
+    const auto [p, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec != std::errc() || p != scene.data() + scene.size()) return scene;
+    try {
+        const BuildList list = BuildList::read(ZK_DATA_DIR);
+        const std::string* name = list.nameAt(index);
+        return name ? *name : std::string();
+    } catch (const DataError&) {
+        return {};
     }
 }
 
@@ -233,7 +251,10 @@ int startAndRun(Options& o, std::optional<InputScript> script, const GameHooks& 
 int runApp(int argc, char** argv, const GameHooks& hooks) {
     keepLargeBlocksOutOfTheHeap();
     std::vector<std::string> args(argv + 1, argv + argc);
-    const Options::Result parsed = Options::parse(args);
+    Options::Result parsed = Options::parse(args);
+    if (parsed.ok() && !hooks.levelScene.empty() && parsed.options.level == 0 &&
+        sceneNamed(parsed.options.scene) == hooks.levelScene)
+        parsed.error = "--scene " + parsed.options.scene + ": no level was chosen: use --level N --robot R";
     if (!parsed.ok()) {
         std::fprintf(stderr, "zarnovik: %s\n(zarnovik --help lists the options)\n", parsed.error.c_str());
         return 2;

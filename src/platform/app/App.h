@@ -3,6 +3,7 @@
 // process up (AppStart: the settings, the saved preferences, the Engine ...), runs the Engine
 // headless or in a window and takes the process down again.
 #include <functional>
+#include <string>
 
 namespace zk {
 
@@ -22,6 +23,9 @@ struct GameHooks {
     std::function<void(const Settings&)> configure;
     // After the first scene is loaded (e.g. --level/--robot start a mission).
     std::function<void(Engine&, const Options&)> start;
+    // The scene that plays a mission: --scene naming it (or its build index) without --level
+    // ends the run with exit code 2, for there would be no mission to play.
+    std::string levelScene;
     // --autoplay: the game's bot, set going after `start`. It plays through Input from the
     // engine's frame hooks, so it works in both front ends and is recorded like a player.
     std::function<void(Engine&, const Options&)> autoplay;

@@ -10,9 +10,13 @@
 
 namespace zk {
 
+// Thrown where something a behaviour needs is not there. Its message says what, when the thrower
+// knows; an empty Ref reached through (or an empty template instantiated) says only kEmpty, and
+// the engine's report then names the behaviour's empty reference fields.
 class MissingReference : public std::runtime_error {
 public:
-    explicit MissingReference(const char* what) : std::runtime_error(what) {}
+    static constexpr const char* kEmpty = "empty reference";
+    explicit MissingReference(const char* what = kEmpty) : std::runtime_error(what) {}
 };
 
 // The untyped part, so the engine can walk and remap references without knowing their types.
@@ -53,7 +57,7 @@ public:
 private:
     T* require() const {
         T* p = get();
-        if (!p) throw MissingReference("empty reference");
+        if (!p) throw MissingReference();
         return p;
     }
 };

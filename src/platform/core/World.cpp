@@ -243,7 +243,7 @@ GameObject* World::instantiate(const GameObject& original, const Vec3& position,
 
 GameObject* World::instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
     GameObject* src = t.root.get();
-    if (!src) throw MissingReference("empty template");
+    if (!src) throw MissingReference();
     return instantiate(*src, position, rotation, parent);
 }
 
@@ -647,21 +647,27 @@ std::size_t World::runningSequences() const { return sequences_.running(); }
 
 // --- errors ------------------------------------------------------------------------------------
 
-void World::reportMissing(Component& c, const char* callback) {
-    std::string field = "?";
+void World::reportMissing(Component& c, const char* callback, const char* what) {
+    if (std::string_view(what) != MissingReference::kEmpty) {
+        // The thrower said what is missing: that is the report.
+        if (!reported_.emplace(key(c.handle()), what).second) return;
+        Log::error("MissingReference: {} on '{}' (in {}): {}", c.type().name, c.gameObject().path(), callback, what);
+        return;
+    }
+    // An empty reference reached through: the fields that are empty now are the ones it can have been.
+    std::string fields;
     for (const FieldInfo& f : c.type().fields) {
         const FieldKind k = f.type->kind;
         if (k != FieldKind::ObjectRef && k != FieldKind::ComponentRef && k != FieldKind::Template) continue;
         void* v = f.in(&c);
         const bool empty = k == FieldKind::Template ? !static_cast<Template*>(v)->root : !static_cast<RefBase*>(v)->isValid();
-        if (empty) {
-            field = f.name;
-            break;
-        }
+        if (empty) fields += fmt::format("{}{}.{}", fields.empty() ? "" : " or ", c.type().name, f.name);
     }
-    if (!reported_.emplace(key(c.handle()), field).second) return;
-    Log::error("MissingReference: {}.{} on '{}' is not set or was destroyed (in {})", c.type().name, field,
-               c.gameObject().path(), callback);
+    if (!reported_.emplace(key(c.handle()), fields.empty() ? std::string("?") : fields).second) return;
+    if (fields.empty())
+        Log::error("MissingReference: {} on '{}' reached an empty reference (in {})", c.type().name, c.gameObject().path(), callback);
+    else
+        Log::error("MissingReference: {} on '{}' is not set or was destroyed (in {})", fields, c.gameObject().path(), callback);
 }
 
 void World::reportFailure(Component& c, const char* callback, const char* what) {

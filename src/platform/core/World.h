@@ -101,12 +101,13 @@ public:
 
     // --- callbacks -----------------------------------------------------------------------
     // Runs a callback of a behaviour with the engine's guard: a MissingReference is logged once
-    // (behaviour, field) and any other exception once (behaviour, callback); the frame goes on.
+    // (behaviour, and what is missing: its message, or for a bare empty reference the behaviour's
+    // empty reference fields) and any other exception once (behaviour, callback); the frame goes on.
     template <class F> void guarded(Component& c, const char* callback, F&& f) {
         try {
             f();
-        } catch (const MissingReference&) {
-            reportMissing(c, callback);
+        } catch (const MissingReference& e) {
+            reportMissing(c, callback, e.what());
         } catch (const std::exception& e) {
             reportFailure(c, callback, e.what());
         }
@@ -140,7 +141,7 @@ private:
     void tagAdd(GameObject& o);
     void tagRemove(GameObject& o);
     GameObject* cloneTree(const GameObject& src, Transform* parent, std::vector<std::pair<Handle, Handle>>& map);
-    void reportMissing(Component& c, const char* callback);
+    void reportMissing(Component& c, const char* callback, const char* what);
     void reportFailure(Component& c, const char* callback, const char* what);
 
     std::vector<std::unique_ptr<GameObject>> objects_;   // scene objects, creation order

@@ -292,9 +292,15 @@ TEST_F(WorldTest, MissingReferenceIsLoggedOnceAndTheFrameGoesOn) {
     world.step(0.02);
     r.invoke("touchTarget");
     r.invoke("touchTarget");
-    EXPECT_EQ(log.count("MissingReference: Recorder.target on 'holder'"), 1);
+    // An empty reference reached through says no more: its behaviour's empty reference fields
+    // are named, all of them, for any may be the one.
+    EXPECT_EQ(log.count("MissingReference: Recorder.target or Recorder.peer on 'holder' is not set"), 1);
     world.step(0.02);
     EXPECT_EQ(journal().back(), "o.lateUpdate") << "the others still run";
+    // A thrower that says what is missing is quoted, and blames no field.
+    for (int i = 0; i < 2; ++i)
+        world.guarded(r, "awake", [] { throw MissingReference("no level was chosen: use --level N"); });
+    EXPECT_EQ(log.count("MissingReference: Recorder on 'holder' (in awake): no level was chosen: use --level N"), 1);
     (void)other;
 }
 
