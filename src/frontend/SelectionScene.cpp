@@ -66,14 +66,16 @@ void SelectionScene::start() {
     Time::setTimeScale(1);
 }
 
-void SelectionScene::OpenLevel(int num) {
-    const int r = excavatorselectionscript::robot;
-    bool allowed = false;
-    if (num == 1 || num == 2) allowed = r == 1;
-    else if (num >= 3 && num <= 15) allowed = r != 6;
-    else return; // 16 and above have no mission on this screen; nothing at all happens
+bool SelectionScene::allows(int robot, int num) {
+    if (num == 1 || num == 2) return robot == 1;
+    if (num >= 3 && num <= kPlayableLevels) return robot != 6;
+    return false;
+}
 
-    if (!allowed) {
+void SelectionScene::OpenLevel(int num) {
+    // Past the playable levels there is no mission on this screen; nothing at all happens.
+    if (num < 1 || num > kPlayableLevels) return;
+    if (!allows(excavatorselectionscript::robot, num)) {
         child(levelButton(world(), num), 1).setActive(true);
         Log::info("You can not play this level with this player!");
         return;

@@ -21,6 +21,10 @@ class SelectionScene : public Behaviour {
 
     // The screen holds the buttons of levels 1 to 20.
     static constexpr int kLevelButtons = 20;
+    // The levels this screen opens; the buttons past it lead nowhere yet.
+    static constexpr int kPlayableLevels = 15;
+    // This screen's rule of who plays what: robot 1 levels 1 and 2, robots 1 to 5 levels 3 to 15.
+    static bool allows(int robot, int level);
 
     static void describe(TypeBuilder<SelectionScene>& t);
 

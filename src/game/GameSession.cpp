@@ -36,6 +36,7 @@ GameHooks GameSession::hooks() {
     };
     hooks.configure = AdNetworkID_Android::configure;
     hooks.start = startFromCommandLine;
+    hooks.levels = kLevels;
     hooks.levelScene = kMissionScene;
     hooks.autoplay = Autopilot::start;
     hooks.monkey = Monkey::start;

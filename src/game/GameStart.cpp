@@ -35,7 +35,7 @@ bool openLevel(World& world, SceneManager& scenes, int level) {
         Log::error("the level select has no SelectionScene; level {} cannot start", level);
         return false;
     }
-    if (level <= 15) {
+    if (SelectionScene::allows(excavatorselectionscript::robot, level)) {
         select->invoke("OpenLevel", level);
         return true;
     }
@@ -44,7 +44,7 @@ bool openLevel(World& world, SceneManager& scenes, int level) {
         return false;
     }
     LevelManager::choose(select->levels[static_cast<std::size_t>(level - 1)], level);
-    scenes.loadScene("Gameplay");
+    scenes.loadScene(kMissionScene);
     return true;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
-// `--level N --robot R`: start a mission the way the level select would — the robot is the
-// selected one, the level select opens and opens level N (with its robot rules), and its loading
-// screen brings the mission in. Levels the screen has no button for start straight from their
-// record.
+// `--level N --robot R`: start a mission, skipping the level select's rules. The robot is the
+// selected one and the level select opens; where it lets that robot play level N (a level it has
+// a button for, a robot it allows there), it opens the level as its button would, and its loading
+// screen brings the mission in; otherwise the mission starts straight from the level's record
+// (levels 16 to 20, robot 6 anywhere, robots 2 to 5 on levels 1 and 2). Locks never count.
 #include <string>
 
 namespace zk {
 
-// The scene that plays the missions (it needs a chosen level).
+// The game's missions, 1 to kLevels: one record, and one button of the level select, each.
+inline constexpr int kLevels = 20;
+// The scene that plays them (it needs a chosen level).
 inline constexpr const char* kMissionScene = "Gameplay";
 
 class Engine;

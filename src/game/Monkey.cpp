@@ -1,6 +1,7 @@
 #include "game/Monkey.h"
 
 #include "frontend/MainMenuButtonScript.h"
+#include "frontend/SelectionScene.h"
 #include "frontend/excavatorselectionscript.h"
 #include "game/Autopilot.h"
 #include "game/GameStart.h"
@@ -109,8 +110,16 @@ void Monkey::sceneLoaded(World& world, const std::string& name) {
     if (const int level = jump_; level > 0) {
         jump_ = 0;
         // A load the game asked for just before (the menu's play, say) may have come instead.
-        if (name == "LevelSelect") openLevel(world, engine_.scenes(), level);
-        else Log::debug("monkey: {} came instead of the level select; level {} is not opened", name, level);
+        if (name != "LevelSelect") {
+            Log::debug("monkey: {} came instead of the level select; level {} is not opened", name, level);
+        } else if (auto* select = world.findObjectOfType<SelectionScene>();
+                   select && level <= SelectionScene::kPlayableLevels &&
+                   !SelectionScene::allows(excavatorselectionscript::robot, level)) {
+            // A robot the level select refuses there: its button says so, as a player's tap would.
+            select->invoke("OpenLevel", level);
+        } else {
+            openLevel(world, engine_.scenes(), level);
+        }
     }
     mission_ = world.findObjectOfType<CustomContoller>();
     menu_ = world.findObjectOfType<MainMenuButtonScript>();

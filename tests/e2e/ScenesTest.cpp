@@ -68,7 +68,8 @@ std::pair<int, std::string> runAll(const std::string& args) {
     return {WEXITSTATUS(status), out};
 }
 
-// A mission the command line cannot start is refused with exit code 2 and what is wrong with it.
+// A mission the command line cannot start is refused with exit code 2 and what is wrong with it;
+// one it can start starts, whatever the level select's rules would say.
 TEST(ShippedScenes, TheCommandLineStartsTheMissionsThereAreAndRefusesTheOthers) {
     struct Refused {
         const char* args;
@@ -77,6 +78,10 @@ TEST(ShippedScenes, TheCommandLineStartsTheMissionsThereAreAndRefusesTheOthers) 
     const Refused refused[] = {
         {"--scene Gameplay", "no level was chosen: use --level N"},
         {"--scene 3", "no level was chosen: use --level N"},
+        {"--level 99 --robot 1", "--level is 1 to 20, got 99"},
+        {"--level 21 --robot 1", "--level is 1 to 20, got 21"},
+        {"--level 2147483647 --robot 1", "--level is 1 to 20, got 2147483647"},
+        {"--level 0 --robot 1", "--level is 1 to 20, got 0"},
     };
     const std::string dir = tempDir();
     for (const Refused& c : refused) {
@@ -85,6 +90,13 @@ TEST(ShippedScenes, TheCommandLineStartsTheMissionsThereAreAndRefusesTheOthers) 
         EXPECT_EQ(status, 2) << out;
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
         EXPECT_EQ(out.find("EnemySpawner.Player"), std::string::npos) << out;
+    }
+    // Robot 6, which the level select refuses everywhere, and a level it has no button for.
+    for (const char* args : {"--level 5 --robot 6", "--level 17 --robot 2", "--level 1 --robot 3"}) {
+        SCOPED_TRACE(args);
+        const std::string out = run(std::string("--headless --frames 90 --data-dir ") + dir + " " + args);
+        EXPECT_NE(out.find("\"scene\":\"Gameplay\""), std::string::npos) << out;
+        EXPECT_NE(out.find("\"errors\":0"), std::string::npos) << out;
     }
     std::filesystem::remove_all(dir);
 }

@@ -251,7 +251,7 @@ int startAndRun(Options& o, std::optional<InputScript> script, const GameHooks& 
 int runApp(int argc, char** argv, const GameHooks& hooks) {
     keepLargeBlocksOutOfTheHeap();
     std::vector<std::string> args(argv + 1, argv + argc);
-    Options::Result parsed = Options::parse(args);
+    Options::Result parsed = Options::parse(args, hooks.levels);
     if (parsed.ok() && !hooks.levelScene.empty() && parsed.options.level == 0 &&
         sceneNamed(parsed.options.scene) == hooks.levelScene)
         parsed.error = "--scene " + parsed.options.scene + ": no level was chosen: use --level N --robot R";

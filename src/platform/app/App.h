@@ -23,6 +23,8 @@ struct GameHooks {
     std::function<void(const Settings&)> configure;
     // After the first scene is loaded (e.g. --level/--robot start a mission).
     std::function<void(Engine&, const Options&)> start;
+    // The missions --level may name: 1 to `levels` (0: any from 1).
+    int levels = 0;
     // The scene that plays a mission: --scene naming it (or its build index) without --level
     // ends the run with exit code 2, for there would be no mission to play.
     std::string levelScene;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <string>
 
 namespace zk {
 namespace {
@@ -22,9 +23,10 @@ template <class T> bool parseNumber(const std::string& s, T& out) {
 
 } // namespace
 
-Options::Result Options::parse(const std::vector<std::string>& args) {
+Options::Result Options::parse(const std::vector<std::string>& args, int levels) {
     Result r;
     Options& o = r.options;
+    bool levelGiven = false, robotGiven = false;
     auto fail = [&](std::string msg) {
         r.error = std::move(msg);
         return r;
@@ -54,6 +56,7 @@ Options::Result Options::parse(const std::vector<std::string>& args) {
             int n = 0;
             if (!value(v) || !parseNumber(v, n)) return fail(a + " needs a whole number, got '" + v + "'");
             (a == "--level" ? o.level : o.robot) = n;
+            (a == "--level" ? levelGiven : robotGiven) = true;
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v) || !parseNumber(v, n) || n < 0) return fail("--frames needs a count of frames, got '" + v + "'");
@@ -104,10 +107,12 @@ Options::Result Options::parse(const std::vector<std::string>& args) {
     if (o.monkey && (o.autoplay || !o.inputFile.empty()))
         return fail("--monkey plays by itself: not with --autoplay or --input");
     if (o.monkeyFrom != 0 && !o.monkey) return fail("--monkey-from goes with --monkey");
-    if ((o.level != 0) != (o.robot != 0)) return fail("--level and --robot go together");
-    if (o.autoplayRounds && o.level != 0) return fail("--autoplay-rounds plays from the main menu; it takes no --level");
-    if (o.level != 0 && (o.level < 1 || o.robot < 1 || o.robot > 6))
-        return fail("--level is 1 or more and --robot is 1 to 6");
+    if (levelGiven != robotGiven) return fail("--level and --robot go together");
+    if (o.autoplayRounds && levelGiven) return fail("--autoplay-rounds plays from the main menu; it takes no --level");
+    if (levelGiven && (o.level < 1 || (levels > 0 && o.level > levels)))
+        return fail(levels > 0 ? "--level is 1 to " + std::to_string(levels) + ", got " + std::to_string(o.level)
+                               : "--level is 1 or more, got " + std::to_string(o.level));
+    if (robotGiven && (o.robot < 1 || o.robot > 6)) return fail("--robot is 1 to 6, got " + std::to_string(o.robot));
     return r;
 }
 
@@ -116,7 +121,7 @@ std::string Options::usage() {
 
   --headless             run without a window (fixed frame time, prints a JSON summary)
   --scene NAME|INDEX     start in this scene instead of the main menu
-  --level N --robot R    start mission N with robot R, as the level select would
+  --level N --robot R    start mission N with robot R (the level select's rules skipped)
   --frames N             stop after N frames
   --seconds S            stop after S seconds of game time (headless) or real time
   --dt S                 frame time of headless runs (default 0.0166667)

@@ -14,7 +14,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     std::string scene;       // name or build index; empty: build index 0
-    int level = 0;           // with robot: start a mission as the level select would
+    int level = 0;           // with robot: start this mission (0: none)
     int robot = 0;
     std::optional<long long> frames;
     std::optional<double> seconds;
@@ -39,7 +39,8 @@ struct Options {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     struct Result;
-    static Result parse(const std::vector<std::string>& args);
+    // `levels`: the missions --level may name, 1 to levels (0: any from 1).
+    static Result parse(const std::vector<std::string>& args, int levels = 0);
     static std::string usage();
 };
 

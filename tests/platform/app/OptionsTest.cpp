@@ -53,6 +53,18 @@ TEST(Options, BadCommandLinesNameTheProblem) {
         EXPECT_FALSE(r.ok()) << c.args[0];
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
     }
+    // With the game's count of levels, a level outside it is named with the range.
+    const Case levels[] = {
+        {{"--level", "0", "--robot", "1"}, "--level is 1 to 20, got 0"},
+        {{"--level", "21", "--robot", "1"}, "--level is 1 to 20, got 21"},
+        {{"--level", "-4", "--robot", "1"}, "--level is 1 to 20, got -4"},
+        {{"--level", "0"}, "--level and --robot go together"},
+    };
+    for (const Case& c : levels) {
+        const auto r = Options::parse(c.args, 20);
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+    }
+    EXPECT_TRUE(Options::parse({"--level", "20", "--robot", "6"}, 20).ok());
 }
 
 TEST(Options, GoodCommandLine) {
