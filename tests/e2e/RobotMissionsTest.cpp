@@ -10,7 +10,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/scene/SceneManager.h"
 
@@ -197,6 +199,35 @@ TEST(RobotMissions, EnemyShellsStickInThePlayerAndVanishOnTheGround) {
     ASSERT_GT(seen, 10) << "the criminals fired";
     EXPECT_GT(stuck, 0) << "no shell of " << seen << " stopped in the player";
     EXPECT_EQ(underground, 0) << "frames of shells under the ground";
+}
+
+// Two on-screen controls tapped in consecutive frames (the second finger comes down as the first
+// lifts), with the mouse or with two fingers: both act.
+TEST(RobotMissions, TwoControlsTappedOneFrameApartBothAct) {
+    for (const bool fingers : {false, true}) {
+        SCOPED_TRACE(fingers ? "two fingers" : "the mouse");
+        MissionRun run;
+        std::string why;
+        ASSERT_TRUE(run.start(5, 3, why)) << why;
+        CustomContoller& c = *run.controller();
+        Button* gun = run.hands().find("GunPickAndHolster");
+        Button* pause = run.hands().find("PauseGame");
+        ASSERT_TRUE(gun && pause);
+        const Vec2 onGun = gun->screenRect().center(), onPause = pause->screenRect().center();
+        const auto tap = [&](int finger, bool down, Vec2 at) {
+            if (fingers) Input::queueTouch(finger, down ? TouchPhase::Began : TouchPhase::Ended, at);
+            else Input::queuePointer(0, down, at);
+        };
+        tap(1, true, onGun);
+        run.frame();
+        tap(1, false, onGun);
+        tap(2, true, onPause);
+        run.frame();
+        tap(2, false, onPause);
+        run.frame();
+        EXPECT_TRUE(c.gunDrawn());
+        EXPECT_TRUE(isOpen(c.pauseDialog));
+    }
 }
 
 } // namespace

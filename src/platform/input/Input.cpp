@@ -22,6 +22,7 @@ struct State {
     std::array<bool, kButtons> buttonHeld{}, buttonPressed{}, buttonReleased{};
     Vec2 mouse{0, 0};
     std::vector<Touch> touches;
+    std::vector<PointerEdge> edges;
     std::vector<Event> queue;
     Platform platform = Platform::Desktop;
     Vec2 stick{0, 0};
@@ -106,6 +107,22 @@ Vec2 Input::mousePosition() { return state().mouse; }
 int Input::touchCount() { return static_cast<int>(state().touches.size()); }
 const Touch& Input::touch(int i) { return state().touches.at(static_cast<std::size_t>(i)); }
 
+const std::vector<PointerEdge>& Input::pointerEdges() { return state().edges; }
+
+bool Input::pointerHeld(int pointer, Vec2& position) {
+    const State& s = state();
+    if (pointer == 0) {
+        position = s.mouse;
+        return s.buttonHeld[0];
+    }
+    for (const Touch& t : s.touches)
+        if (t.fingerId == pointer && t.phase != TouchPhase::Ended) {
+            position = t.position;
+            return true;
+        }
+    return false;
+}
+
 Vec2 Input::gamepadStick() { return state().stick; }
 void Input::setGamepadStick(Vec2 v) {
     if (v == state().stick) return;
@@ -173,6 +190,7 @@ void Input::beginFrame() {
     s.released.fill(false);
     s.buttonPressed.fill(false);
     s.buttonReleased.fill(false);
+    s.edges.clear();
     // Ended touches are gone a frame after they ended; the rest rest until they move.
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (Touch& t : s.touches) t.phase = TouchPhase::Stationary;
@@ -186,6 +204,7 @@ void Input::beginFrame() {
             break;
         case Event::Kind::Button:
             s.mouse = e.position;
+            if (i == 0 && e.down != s.buttonHeld[i]) s.edges.push_back({0, e.down, e.position});
             if (e.down && !s.buttonHeld[i]) s.buttonPressed[i] = true;
             if (!e.down && s.buttonHeld[i]) s.buttonReleased[i] = true;
             s.buttonHeld[i] = e.down;
@@ -200,7 +219,12 @@ void Input::beginFrame() {
             if (!found) {
                 if (e.phase == TouchPhase::Ended) break;
                 s.touches.push_back({e.code, e.position, TouchPhase::Began});
+                if (e.code > 0) s.edges.push_back({e.code, true, e.position});
             } else {
+                // A finger lifted, or one lifted and put down again within the frame.
+                const bool lifted = e.phase == TouchPhase::Ended && found->phase != TouchPhase::Ended;
+                const bool again = e.phase == TouchPhase::Began && found->phase == TouchPhase::Ended;
+                if (e.code > 0 && (lifted || again)) s.edges.push_back({e.code, again, e.position});
                 found->position = e.position;
                 // A touch that began this frame stays Began until the next one.
                 if (found->phase != TouchPhase::Began || e.phase == TouchPhase::Ended) found->phase = e.phase;

@@ -35,6 +35,14 @@ struct Touch {
 
 enum class Platform { Desktop, Android };
 
+// A press or a release of a pointer in the frame: pointer 0 is the primary one (mouse button 0),
+// k > 0 finger k of a touch screen. Finger 0, the mouse's own touch, is pointer 0 already.
+struct PointerEdge {
+    int pointer = 0;
+    bool down = false;
+    Vec2 position{0, 0}; // where it went down or up
+};
+
 // The gamepad's buttons that the game answers to, each standing for a key: A and Start confirm
 // (Return), B and Back go back (Escape), the D-pad walks the UI focus (Tab).
 enum class GamepadButton { A, B, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
@@ -71,6 +79,12 @@ public:
 
     static int touchCount();
     static const Touch& touch(int index);
+
+    // This frame's presses and releases of every pointer, in the order they came: two taps on
+    // two controls in consecutive frames (or two fingers) each go down and up where they were.
+    static const std::vector<PointerEdge>& pointerEdges();
+    // Where pointer `pointer` (see PointerEdge) is now; false when it is not down.
+    static bool pointerHeld(int pointer, Vec2& position);
 
     // The gamepad's left stick, x right and y up, each in -1..1 (dead zone applied).
     static Vec2 gamepadStick();

@@ -74,7 +74,7 @@ void UiSystem::remove(Graphic& g) { drop(graphics_, g); }
 void UiSystem::add(Selectable& s) { addOnce(selectables_, s); }
 void UiSystem::remove(Selectable& s) {
     drop(selectables_, s);
-    if (pressed_.get() == &s) pressed_.reset();
+    std::erase_if(holds_, [&](const Hold& h) { return h.control.get() == &s; });
 }
 void UiSystem::add(SpriteRenderer& s) { addOnce(sprites_, s); }
 void UiSystem::remove(SpriteRenderer& s) { drop(sprites_, s); }
@@ -92,10 +92,20 @@ void UiSystem::onSceneCleared(World&) {
     shortcuts_.clear();
     items_.clear();
     shapes_.clear();
-    pressed_.reset();
+    holds_.clear();
 }
 
-Selectable* UiSystem::pressed() const { return pressed_.get(); }
+Selectable* UiSystem::pressed() const {
+    for (const Hold& h : holds_)
+        if (h.pointer == 0) return h.control.get();
+    return nullptr;
+}
+
+UiSystem::Hold* UiSystem::holdOf(int pointer) {
+    for (Hold& h : holds_)
+        if (h.pointer == pointer) return &h;
+    return nullptr;
+}
 
 void UiSystem::refresh() {
     std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
@@ -157,19 +167,23 @@ UiSystem::Hit UiSystem::hitTest(Vec2 pixel) {
     return {};
 }
 
-void UiSystem::press(Vec2 pixel) {
+void UiSystem::press(int pointer, Vec2 pixel) {
     Selectable* s = hitTest(pixel).selectable;
     if (!s || !s->isInteractable()) return;
-    pressed_ = s;
+    if (Hold* h = holdOf(pointer)) h->control = s;
+    else holds_.push_back({pointer, s});
     s->pressed_ = true;
     world_.guarded(*s, "onPointerDown", [&] { s->onPointerDown(pixel); });
 }
 
-void UiSystem::release(Vec2 pixel) {
-    Selectable* s = pressed_.get();
-    pressed_.reset();
+void UiSystem::release(int pointer, Vec2 pixel) {
+    Hold* h = holdOf(pointer);
+    if (!h) return;
+    Selectable* s = h->control.get();
+    std::erase_if(holds_, [&](const Hold& other) { return other.pointer == pointer; });
     if (!s) return;
-    s->pressed_ = false;
+    // Another finger on the same control still holds it down.
+    s->pressed_ = std::any_of(holds_.begin(), holds_.end(), [&](const Hold& other) { return other.control.get() == s; });
     if (hitTest(pixel).selectable == s && s->isInteractable()) world_.guarded(*s, "onClick", [&] { s->onPointerClick(); });
 }
 
@@ -249,19 +263,22 @@ void UiSystem::beforeUpdate(World&, float) {
         if (!focus_ || !focus_->isActiveAndEnabled()) focusNext();
         if (Selectable* f = focus_.get()) click(f->gameObject());
     }
-    const bool down = Input::getMouseButtonDown(0), up = Input::getMouseButtonUp(0), held = Input::getMouseButton(0);
-    if (!down && !up && !pressed_) return;
-    const Vec2 pixel = Input::mousePosition();
-    if (down && up && held) {
-        // Released, then pressed again, within the frame.
-        release(pixel);
-        press(pixel);
-        return;
+    const std::vector<PointerEdge>& edges = Input::pointerEdges();
+    if (edges.empty() && holds_.empty()) return;
+    // A control held since an earlier frame is dragged where its pointer is now, before this
+    // frame's presses and releases (a release ends the drag where the pointer came up).
+    for (std::size_t i = 0; i < holds_.size(); ++i) {
+        const int pointer = holds_[i].pointer;
+        Selectable* s = holds_[i].control.get();
+        const bool pressedNow = std::any_of(edges.begin(), edges.end(), [&](const PointerEdge& e) { return e.pointer == pointer; });
+        Vec2 at;
+        if (s && !pressedNow && Input::pointerHeld(pointer, at) && s->isInteractable())
+            world_.guarded(*s, "onDrag", [&] { s->onDrag(at); });
     }
-    if (down) press(pixel);
-    if (Selectable* s = pressed_.get(); s && held && !down && s->isInteractable())
-        world_.guarded(*s, "onDrag", [&] { s->onDrag(pixel); });
-    if (up) release(pixel);
+    for (const PointerEdge& e : edges) {
+        if (e.down) press(e.pointer, e.position);
+        else release(e.pointer, e.position);
+    }
 }
 
 bool UiSystem::click(GameObject& object) {

@@ -11,10 +11,13 @@
 // whether or not a control takes the pointer, and a control that is not interactable blocks
 // without acting. Inactive objects and disabled components are neither drawn nor hit.
 //
-// Pointer: primary button of Input, read in beforeUpdate, so a click reaches the game's
-// behaviours before their update, in the same frame. A click is the pointer going down and up
-// on the same control (both may happen within one frame). Keys: Tab and Return walk and press the
-// focus; a KeyShortcut's key clicks its control (see KeyShortcut.h), also in beforeUpdate.
+// Pointers: Input's primary pointer (the mouse) and each finger of a touch screen, read in
+// beforeUpdate, so a click reaches the game's behaviours before their update, in the same frame.
+// Each pointer holds its own control: a click is a pointer going down and up on the same control
+// (both may happen within one frame), whatever the other pointers do, and a frame's presses and
+// releases are taken in the order they came, each where it was. Keys: Tab and Return walk and
+// press the focus; a KeyShortcut's key clicks its control (see KeyShortcut.h), also in
+// beforeUpdate.
 //
 // Lifetime: create it with its world, before the scene's UI objects (it adds itself to the world
 // and removes itself when destroyed); it must not outlive the world.
@@ -74,7 +77,7 @@ public:
     // Whether a finger could click the control now: active, interactable, and on top at the
     // centre of its rect, which is on the screen. Says nothing when it could not.
     bool canClick(const Selectable& s);
-    // The control the pointer is holding down, if any.
+    // The control the primary pointer is holding down, if any.
     Selectable* pressed() const;
     // Keyboard and gamepad play: Tab moves the focus to the next control that could be clicked
     // (top to bottom, then left to right), Return clicks the focused one.
@@ -106,8 +109,13 @@ public:
 
 private:
     void refresh();
-    void press(Vec2 pixel);
-    void release(Vec2 pixel);
+    struct Hold {
+        int pointer;
+        Ref<Selectable> control;
+    };
+    Hold* holdOf(int pointer);
+    void press(int pointer, Vec2 pixel);
+    void release(int pointer, Vec2 pixel);
     void pressShortcuts();
 
     World& world_;
@@ -119,7 +127,7 @@ private:
     std::vector<KeyShortcut*> shortcuts_;
     std::vector<DrawItem> items_;
     UiShapes shapes_;
-    Ref<Selectable> pressed_;
+    std::vector<Hold> holds_; // the controls held down, by pointer
     Ref<Selectable> focus_;
     std::vector<Selectable*> focusOrder_;
 };

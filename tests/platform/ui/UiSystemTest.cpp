@@ -293,6 +293,64 @@ TEST_F(UiSystemTest, PointerClicksOnDownAndUpOverTheSameButton) {
     EXPECT_FALSE(ui.click(a.gameObject()));
 }
 
+// Taps on two controls in consecutive frames (the second goes down as the first comes up), and
+// fingers on a touch screen, each press and click their own control.
+TEST_F(UiSystemTest, EachPointerClicksItsOwnControl) {
+    GameObject& root = canvas("Canvas");
+    Button& a = button("A", root, {0, 0});
+    Button& b = button("B", root, {200, 0});
+    Names clicks;
+    a.onClick.add([&] { clicks.push_back("A"); });
+    b.onClick.add([&] { clicks.push_back("B"); });
+    const Vec2 onA{50, 50}, onB{250, 50};
+    const auto finger = [](int id, bool down, Vec2 at) {
+        Input::queueTouch(id, down ? TouchPhase::Began : TouchPhase::Ended, at);
+    };
+
+    // The mouse: A down; A up and B down in the next frame; B up.
+    pointer(true, onA);
+    frame();
+    pointer(false, onA);
+    pointer(true, onB);
+    frame();
+    EXPECT_EQ(clicks, Names{"A"});
+    EXPECT_EQ(ui.pressed(), &b);
+    pointer(false, onB);
+    frame();
+    EXPECT_EQ(clicks, (Names{"A", "B"}));
+
+    // Two fingers down together, lifted in turn; then one on A while the mouse taps B.
+    clicks.clear();
+    finger(1, true, onA);
+    finger(2, true, onB);
+    frame();
+    EXPECT_TRUE(a.isPressed() && b.isPressed());
+    finger(2, false, onB);
+    frame();
+    EXPECT_EQ(clicks, Names{"B"});
+    EXPECT_TRUE(a.isPressed()) << "the other finger still holds A";
+    finger(1, false, onA);
+    frame();
+    EXPECT_EQ(clicks, (Names{"B", "A"}));
+    clicks.clear();
+    finger(1, true, onA);
+    frame();
+    pointer(true, onB);
+    pointer(false, onB);
+    frame();
+    finger(1, false, onA);
+    frame();
+    EXPECT_EQ(clicks, (Names{"B", "A"}));
+    // A finger slid off its control clicks nothing.
+    clicks.clear();
+    finger(3, true, onA);
+    frame();
+    finger(3, false, onB);
+    frame();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_FALSE(a.isPressed() || b.isPressed());
+}
+
 TEST_F(UiSystemTest, PressedStateTintsTheTargetGraphic) {
     GameObject& root = canvas("Canvas");
     Button& b = button("B", root, {0, 0});
