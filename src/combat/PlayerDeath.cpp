@@ -1,11 +1,18 @@
 #include "combat/PlayerDeath.h"
 
+#include "camera/CameraShake.h"
 #include "combat/PlayerHealthSystem.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace zk {
+
+namespace {
+constexpr float kDeathShakeReach = 35;
+constexpr float kDeathShake = 0.8f;
+constexpr float kDeathJolt = 0.5f;
+} // namespace
 
 ZK_DEFINE_TYPE(PlayerDeath, "PlayerDeath")
 
@@ -29,6 +36,8 @@ void PlayerDeath::update() {
     Transform* parent = &gameManager->transform();
     world().instantiate(dieEffect, at, facing, parent);
     world().instantiate(blood, at + Vec3(0, 3, 0), facing, parent);
+    // The player's own end: the camera on it feels it most.
+    CameraShake::shakeFrom(at, kDeathShakeReach, kDeathShake, kDeathJolt);
     world().destroy(gameObject());
 }
 

@@ -1,4 +1,5 @@
 #include "camera/CameraShake.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -63,6 +64,32 @@ TEST_F(CameraShakeTest, TheSharedDurationRunsDownByAStepAFrame) {
         if (c.frames % 2 == 0) {
             const Vec3 p = camera.transform().position();
             EXPECT_NEAR(p.x, 1, 1e-4f) << "pairs of jolts cancel out";
+        }
+    }
+}
+
+// A shake started by the game: every camera jolts by its size at once; an explosion shakes a
+// camera within its reach, less the farther it is.
+TEST_F(CameraShakeTest, StartedShakesTakeTheirSizeAndExplosionsTheirReach) {
+    camera.setTag("MainCamera");
+    CameraShake::startShake(0.1f, 0.2f);
+    std::vector<float> got = moves(10);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(got[0], 0.2f, 1e-5f);
+    EXPECT_NEAR(got[1], -0.2f, 1e-5f);
+
+    camera.addComponent<Camera>();
+    struct Case {
+        float distance;
+        float jolt; // 0: no shake
+    };
+    for (const Case c : {Case{0, 0.4f}, Case{10, 0.2f}, Case{25, 0}}) {
+        SCOPED_TRACE(c.distance);
+        CameraShake::shakeFrom(camera.transform().position() + Vec3(0, c.distance, 0), 20, 0.1f, 0.4f);
+        got = moves(10);
+        ASSERT_EQ(got.size(), c.jolt > 0 ? 2u : 0u);
+        if (!got.empty()) {
+            EXPECT_NEAR(got[0], c.jolt, 1e-5f);
         }
     }
 }

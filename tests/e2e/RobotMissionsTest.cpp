@@ -2,12 +2,16 @@
 // process, driven through the on-screen controls or by the autopilot.
 #include "MissionRun.h"
 
+#include "camera/CameraShake.h"
 #include "combat/PlayerHealthSystem.h"
 #include "game/PilotRoute.h"
 #include "mission/CustomContoller.h"
 #include "opponents/gunners/FireController.h"
 #include "opponents/gunners/Shooter.h"
 #include "platform/core/Application.h"
+#include "platform/core/Camera.h"
+#include "platform/graphics/LineRenderer.h"
+#include "platform/kits/paths/PathGizmo.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -227,6 +231,58 @@ TEST(RobotMissions, TwoControlsTappedOneFrameApartBothAct) {
         run.frame();
         EXPECT_TRUE(c.gunDrawn());
         EXPECT_TRUE(isOpen(c.pauseDialog));
+    }
+}
+
+// The view shakes where a player expects it: a shell in the player, and his vehicle blowing up.
+TEST(RobotMissions, HitsAndExplosionsShakeTheView) {
+    MissionRun run;
+    std::string why;
+    ASSERT_TRUE(run.start(5, 1, why)) << why;
+    auto* health = run.world().findObjectOfType<PlayerHealthSystem>();
+    CameraShake::Shakeduration = 0;
+    bool shaken = false;
+    for (int frame = 0; frame < 60 * 40 && !shaken; ++frame) {
+        health->Life = 1;
+        run.frame();
+        shaken = CameraShake::Shakeduration > 0;
+    }
+    EXPECT_TRUE(shaken) << "no shell that hit the player shook the view";
+
+    ASSERT_TRUE(run.switchForm("Transform"));
+    CameraShake::Shakeduration = 0;
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->getComponent<CameraShake>(), nullptr) << "the car's camera shakes too";
+    health->Life = 0;
+    run.frame();
+    EXPECT_GE(CameraShake::Shakeduration, 0.5f) << "the car blew up";
+}
+
+// F2 shows the routes the enemies patrol, and hides them again.
+TEST(RobotMissions, FTwoShowsThePatrolRoutes) {
+    MissionRun run;
+    std::string why;
+    ASSERT_TRUE(run.start(3, 1, why)) << why;
+    run.seconds(5); // the first criminals and their routes
+    const auto shown = [&] {
+        int lines = 0;
+        std::vector<PathGizmo*> gizmos;
+        for (GameObject* root : run.world().roots()) {
+            root->getComponentsInChildren(gizmos);
+            for (const PathGizmo* gizmo : gizmos)
+                if (const auto* line = gizmo->getComponent<LineRenderer>(); line && line->enabled() && line->points.size() >= 2)
+                    ++lines;
+        }
+        return lines;
+    };
+    EXPECT_EQ(shown(), 0);
+    for (const int expectShown : {1, 0}) {
+        Input::queueKey(Key::F2, true);
+        run.frame();
+        Input::queueKey(Key::F2, false);
+        run.frame();
+        EXPECT_EQ(shown() > 0, expectShown == 1);
     }
 }
 

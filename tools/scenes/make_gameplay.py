@@ -565,12 +565,15 @@ def cameras():
             comp("SmoothFollow", rotationDamping=3.5, heightDamping=2.5, target1=ref("Level1Video/CameraPoint", "Transform")),
             comp("JoystickEvent", isTank=False),
             comp("CustomContoller", **fields),
+            # Hits on the player and explosions near it shake the view.
+            comp("CameraShake"),
         ]),
         # Tagged as a main camera too, so the radar and the floating health bars face it while
         # the road car is driven; it comes after the mission camera, which finds-by-tag return first.
         obj("CarCamera", tag="MainCamera", active=False, pos=[0, 5, -10], comps=[
             comp("Camera", fieldOfView=60, farClipPlane=1400, depth=1, minAspect=1),
             comp("CarCamera", distance=9, height=3.6, lookHeight=1.2, positionDamping=6, rotationDamping=4),
+            comp("CameraShake"),
         ]),
     ]
 
@@ -945,8 +948,11 @@ def variants():
         "tank.json": gunner("templates/tank.json", "Tank", 180, 8, 3.0, "#ff8a1f", die="templates/explosion.json",
                             tank=True),
         "helper.json": gunner("templates/helper.json", "Helper", 90, 14, 6, "#3fd4e6", helper=True),
-        "patrolPath.json": {"name": "PatrolPath", "components": [comp("PathContainer", points=[[0, 0, 14], [0, 0, -14]])]},
-        "tankPath.json": {"name": "TankPath", "components": [comp("PathContainer", points=[[0, 0, 0], [0, 0, 40]])]},
+        # F2 shows the routes in play.
+        "patrolPath.json": {"name": "PatrolPath", "components": [comp("PathContainer", points=[[0, 0, 14], [0, 0, -14]]),
+                                                                 comp("PathGizmo")]},
+        "tankPath.json": {"name": "TankPath", "components": [comp("PathContainer", points=[[0, 0, 0], [0, 0, 40]]),
+                                                             comp("PathGizmo", color="#ff8a1f")]},
         "playerBullet.json": {"template": "templates/bullet.json", "name": "PlayerBullet",
                               "components": [comp("PlayerFire", hitParticle="templates/hitEffect.json")]},
         "enemyBullet.json": {"template": "templates/bullet.json", "name": "EnemyBullet",

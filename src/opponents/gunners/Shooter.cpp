@@ -1,5 +1,6 @@
 #include "opponents/gunners/Shooter.h"
 
+#include "camera/CameraShake.h"
 #include "combat/PlayerHealthSystem.h"
 #include "controllers/TimeController.h"
 #include "mission/CustomContoller.h"
@@ -25,6 +26,10 @@ constexpr float kKeepTargetDistance = 52;
 // The player's Life is a fraction, not a count of lives: a gunner's damage is scaled down to it.
 constexpr float kCastleDamageScale = 0.005f;
 constexpr float kTankEffectRise = 2;
+// How far a tank's explosion shakes the camera, how long and how hard (at its middle).
+constexpr float kExplosionReach = 35;
+constexpr float kExplosionShake = 0.6f;
+constexpr float kExplosionJolt = 0.4f;
 // Movement only while above this; between reaching it and dying a character stands still.
 constexpr float kWalkingLives = 1;
 constexpr float kHelperFarFromPlayer = 100;
@@ -182,6 +187,8 @@ void Shooter::die() {
     const Transform& self = transform();
     const Vec3 at = self.position() + Vec3(0, isMayPlayerisTank ? kTankEffectRise : 0, 0);
     if (dieEffect) world().instantiate(dieEffect, at, self.rotation(), manager ? &manager->transform() : nullptr);
+    // A tank goes up in an explosion, felt by a camera near it.
+    if (isMayPlayerisTank) CameraShake::shakeFrom(at, kExplosionReach, kExplosionShake, kExplosionJolt);
     world().destroy(gameObject());
 }
 

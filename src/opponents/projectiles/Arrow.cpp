@@ -1,5 +1,6 @@
 #include "opponents/projectiles/Arrow.h"
 
+#include "camera/CameraShake.h"
 #include "opponents/gunners/Shooter.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
@@ -10,6 +11,9 @@ namespace zk {
 
 namespace {
 constexpr float kLifetime = 5;
+// A hit on the player: three frames of small jolts.
+constexpr float kHitShake = 0.15f;
+constexpr float kHitJolt = 0.08f;
 } // namespace
 
 ZK_DEFINE_TYPE(Arrow, "Arrow")
@@ -29,6 +33,8 @@ bool Arrow::sticksIn(const GameObject& met) const {
 void Arrow::onTriggerEnter(Collider& other) {
     GameObject& met = other.gameObject();
     if (sticksIn(met)) {
+        // A shell that stops in the player is a hit he feels.
+        if (met.compareTag("Player") && !met.getComponent<Shooter>()) CameraShake::startShake(kHitShake, kHitJolt);
         if (auto* body = getComponent<Rigidbody>()) {
             body->setVelocity(Vec3(0.0f));
             body->isKinematic = true;

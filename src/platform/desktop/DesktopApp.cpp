@@ -4,6 +4,7 @@
 #include "platform/app/Options.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataFile.h"
+#include "platform/core/FrameTimeText.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/DesktopEvents.h"
@@ -13,7 +14,6 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
-#include <fmt/format.h>
 
 namespace zk {
 
@@ -39,7 +39,7 @@ int runDesktop(Engine& engine, const Options& o) {
     bool shot = false, tried = false;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    double smoothed = 1.0 / 60.0;
+    float smoothed = 0; // the F3 read-out's average frame time
     for (;;) {
         int w = 0, h = 0;
         window.drawableSize(w, h);
@@ -63,11 +63,10 @@ int runDesktop(Engine& engine, const Options& o) {
         last = now;
         // Long frames (a dragged window, a debugger) are clamped so the game never jumps.
         const double dt = std::min(real, 0.1);
-        smoothed = smoothed * 0.9 + real * 0.1;
+        smoothed = FrameTimeText::smooth(smoothed, static_cast<float>(real));
         engine.frame(dt, real);
         if (showFrameTime)
-            renderer.overlayText(fmt::format("{:.1f} ms ({:.0f} fps)", smoothed * 1000, 1.0 / smoothed), 12, 30, 22,
-                                 {1, 1, 1, 1});
+            renderer.overlayText(FrameTimeText::format(smoothed), 12, 30, 22, {1, 1, 1, 1});
         renderer.render(engine.world(), w, h);
         ++frames;
         const bool lastFrame = (o.frames && frames >= *o.frames) || (o.seconds && Time::unscaledTime() >= *o.seconds);

@@ -1,15 +1,20 @@
 #include "platform/kits/paths/PathGizmo.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/kits/paths/PathContainer.h"
 #include "platform/tween/TweenPath.h"
 
+#include <cstdint>
+
 namespace zk {
 namespace {
 bool showGizmos = false;
+// F2 flips the view once, however many gizmos see the key in that frame.
+std::int64_t flippedInFrame = -1;
 } // namespace
 
 ZK_DEFINE_TYPE(PathGizmo, "PathGizmo")
@@ -23,7 +28,10 @@ bool PathGizmo::debugView() { return showGizmos; }
 void PathGizmo::setDebugView(bool on) { showGizmos = on; }
 
 void PathGizmo::update() {
-    if (Input::getKeyDown(Key::F2)) showGizmos = !showGizmos;
+    if (Input::getKeyDown(Key::F2) && flippedInFrame != Time::frameCount()) {
+        flippedInFrame = Time::frameCount();
+        showGizmos = !showGizmos;
+    }
     LineRenderer* line = getComponent<LineRenderer>();
     if (!line) {
         line = gameObject().addComponent<LineRenderer>();
