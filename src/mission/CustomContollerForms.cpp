@@ -62,7 +62,8 @@ void standInPlaceOf(GameObject& to, const GameObject& from) {
     const zk::Transform& t = from.transform();
     const Vec3 at = t.position();
     const float footing = groundUnder(at).value_or(at.y - restHeight(from));
-    to.transform().setPositionAndRotation({at.x, footing + restHeight(to), at.z}, quatFromEuler({0, t.eulerAngles().y, 0}));
+    to.transform().setPositionAndRotation({at.x, footing + restHeight(to), at.z},
+                                          quatFromEuler({0, t.eulerAngles().y, 0}));
 }
 
 } // namespace
@@ -83,8 +84,8 @@ Sequence CustomContoller::SwithPlayer() {
     const int r = excavatorselectionscript::robot;
     if (transforerd) {
         // Vehicle back to robot: from the road car, or straight from the flying car.
-        GameObject& vehicle =
-            transforerdIntoFlyingCar ? *element(FlyingCars, r - 1, "FlyingCars") : *element(Cars, r - 1, "Cars");
+        GameObject& vehicle = transforerdIntoFlyingCar ? *element(FlyingCars, r - 1, "FlyingCars")
+                                                       : *element(Cars, r - 1, "Cars");
         transforerd = false;
         if (transforerdIntoFlyingCar) {
             transforerdIntoFlyingCar = false;

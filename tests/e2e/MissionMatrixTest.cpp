@@ -45,7 +45,8 @@ struct Step {
 // The switches the level's panels offer, from the robot and back to it.
 std::vector<Step> tourOf(int level) {
     const Step toCar{"Transform", "Transform"}, toRobot{"Transform", "Transform"};
-    const Step fly{"TransformIntoFlyingCar", "TransformIntoFlyingCar"}, land{"TransformIntoFlyingCar", "TransformIntoFlyingCar"};
+    const Step fly{"TransformIntoFlyingCar", "TransformIntoFlyingCar"},
+        land{"TransformIntoFlyingCar", "TransformIntoFlyingCar"};
     if (level == 1) return {}; // the parked car, once the robot has walked to it: the autopilot's
     if (level == 2) return {toCar, toRobot};
     return {toCar, fly, land, toRobot, toCar, fly, toRobot};

@@ -1,13 +1,13 @@
 #include "MissionRun.h"
 
+#include "camera/SmoothFollow.h"
 #include "game/Autopilot.h"
 #include "game/GameStart.h"
 #include "mission/CustomContoller.h"
-#include "platform/app/Options.h"
-#include "platform/core/GameObject.h"
-#include "camera/SmoothFollow.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/Options.h"
 #include "platform/core/Camera.h"
+#include "platform/core/GameObject.h"
 #include "platform/kits/vehicle/CarCamera.h"
 #include "platform/kits/vehicle/FlyingCarController.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -98,8 +98,8 @@ std::string MissionRun::formTrouble(std::string_view back) {
     const Transform* seen = camera ? followed(*camera) : nullptr;
     if (!camera) add("no camera shows the scene");
     else if (!seen || !seen->isChildOf(f->transform()))
-        add("the camera '" + camera->gameObject().name() + "' follows " + (seen ? "'" + seen->gameObject().name() + "'" : "nothing") +
-            ", not '" + f->name() + "'");
+        add("the camera '" + camera->gameObject().name() + "' follows " +
+            (seen ? "'" + seen->gameObject().name() + "'" : "nothing") + ", not '" + f->name() + "'");
 
     const Vec3 at = f->transform().position();
     const float ground = groundUnder(at);
@@ -108,7 +108,8 @@ std::string MissionRun::formTrouble(std::string_view back) {
         add("there is no ground under '" + f->name() + "'");
     } else if (const auto* wheels = f->getComponent<VehicleBody>()) {
         for (int i = 0; i < wheels->wheelCount(); ++i)
-            if (!wheels->wheelGrounded(i)) add("wheel " + std::to_string(i) + " of '" + f->name() + "' is off the ground");
+            if (!wheels->wheelGrounded(i))
+                add("wheel " + std::to_string(i) + " of '" + f->name() + "' is off the ground");
     } else if (const auto* flying = f->getComponent<FlyingCarController>()) {
         // On the ground, or up where it takes off to by itself (a world height).
         const float highest = std::max(ground + flying->minHeight, flying->takeOffHeight) + 0.05f;
@@ -137,8 +138,8 @@ bool MissionRun::start(int level, int robot, std::string& why) {
         // The story dialog's skip, the start delay's skip, then the briefing's play, as each comes.
         if (!hands_.press("skip2") && !hands_.press("skip")) hands_.press("Play");
     }
-    why = "level " + std::to_string(level) + " with robot " + std::to_string(robot) + " never got past its briefing (scene " +
-          engine().scenes().activeSceneName() + ")";
+    why = "level " + std::to_string(level) + " with robot " + std::to_string(robot) +
+          " never got past its briefing (scene " + engine().scenes().activeSceneName() + ")";
     return false;
 }
 

@@ -10,15 +10,15 @@
 #include "opponents/gunners/Shooter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Camera.h"
-#include "platform/graphics/LineRenderer.h"
-#include "platform/kits/paths/PathGizmo.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
+#include "platform/graphics/LineRenderer.h"
 #include "platform/input/Input.h"
+#include "platform/kits/paths/PathGizmo.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -271,7 +271,8 @@ TEST(RobotMissions, FTwoShowsThePatrolRoutes) {
         for (GameObject* root : run.world().roots()) {
             root->getComponentsInChildren(gizmos);
             for (const PathGizmo* gizmo : gizmos)
-                if (const auto* line = gizmo->getComponent<LineRenderer>(); line && line->enabled() && line->points.size() >= 2)
+                if (const auto* line = gizmo->getComponent<LineRenderer>();
+                    line && line->enabled() && line->points.size() >= 2)
                     ++lines;
         }
         return lines;

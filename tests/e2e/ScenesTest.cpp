@@ -21,9 +21,9 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 #include <sys/wait.h>
 #include <utility>
-#include <string>
 
 namespace zk {
 namespace {

@@ -133,7 +133,10 @@ const std::vector<Static>& statics() {
         value<SmoothFollow::changecam9>("SmoothFollow::changecam9"),
         value<SmoothFollow::changecam10>("SmoothFollow::changecam10"),
         // The bots' note of the one running goes with its engine.
-        {"(anonymous namespace)::current()::pilot", [] { return Autopilot::running() ? "running" : "none"; }, "none", {}},
+        {"(anonymous namespace)::current()::pilot",
+         [] { return Autopilot::running() ? "running" : "none"; },
+         "none",
+         {}},
         {"(anonymous namespace)::current()::monkey", [] { return Monkey::running() ? "running" : "none"; }, "none",
          [](Engine& e) { Monkey::start(e, Options{}); }},
     };

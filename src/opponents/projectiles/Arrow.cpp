@@ -27,7 +27,8 @@ bool Arrow::sticksIn(const GameObject& met) const {
     if (met.compareTag("Enemy") || met.compareTag("Knight")) return true;
     // A gunner's shell stops at the castle it besieges too (an enemy's: the player).
     const Shooter* gunner = arrowOwner ? arrowOwner->getComponent<Shooter>() : nullptr;
-    return gunner && !gunner->amIPlayerHelper && !gunner->attackCastleTag.empty() && met.compareTag(gunner->attackCastleTag);
+    return gunner && !gunner->amIPlayerHelper && !gunner->attackCastleTag.empty() &&
+           met.compareTag(gunner->attackCastleTag);
 }
 
 void Arrow::onTriggerEnter(Collider& other) {

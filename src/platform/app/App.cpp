@@ -15,9 +15,9 @@
 #include "platform/kits/adverts/HouseAdProvider.h"
 #include "platform/kits/android/AndroidBridge.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/BuildList.h"
 #include "platform/scene/DataChecker.h"
 #include "platform/scene/DataError.h"
-#include "platform/scene/BuildList.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Settings.h"
 

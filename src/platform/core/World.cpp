@@ -665,9 +665,11 @@ void World::reportMissing(Component& c, const char* callback, const char* what) 
     }
     if (!reported_.emplace(key(c.handle()), fields.empty() ? std::string("?") : fields).second) return;
     if (fields.empty())
-        Log::error("MissingReference: {} on '{}' reached an empty reference (in {})", c.type().name, c.gameObject().path(), callback);
+        Log::error("MissingReference: {} on '{}' reached an empty reference (in {})", c.type().name,
+                   c.gameObject().path(), callback);
     else
-        Log::error("MissingReference: {} on '{}' is not set or was destroyed (in {})", fields, c.gameObject().path(), callback);
+        Log::error("MissingReference: {} on '{}' is not set or was destroyed (in {})", fields, c.gameObject().path(),
+                   callback);
 }
 
 void World::reportFailure(Component& c, const char* callback, const char* what) {

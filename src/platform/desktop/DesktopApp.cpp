@@ -65,8 +65,7 @@ int runDesktop(Engine& engine, const Options& o) {
         const double dt = std::min(real, 0.1);
         smoothed = FrameTimeText::smooth(smoothed, static_cast<float>(real));
         engine.frame(dt, real);
-        if (showFrameTime)
-            renderer.overlayText(FrameTimeText::format(smoothed), 12, 30, 22, {1, 1, 1, 1});
+        if (showFrameTime) renderer.overlayText(FrameTimeText::format(smoothed), 12, 30, 22, {1, 1, 1, 1});
         renderer.render(engine.world(), w, h);
         ++frames;
         const bool lastFrame = (o.frames && frames >= *o.frames) || (o.seconds && Time::unscaledTime() >= *o.seconds);

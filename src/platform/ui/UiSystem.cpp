@@ -183,7 +183,8 @@ void UiSystem::release(int pointer, Vec2 pixel) {
     std::erase_if(holds_, [&](const Hold& other) { return other.pointer == pointer; });
     if (!s) return;
     // Another finger on the same control still holds it down.
-    s->pressed_ = std::any_of(holds_.begin(), holds_.end(), [&](const Hold& other) { return other.control.get() == s; });
+    s->pressed_ = std::any_of(holds_.begin(), holds_.end(),
+                              [&](const Hold& other) { return other.control.get() == s; });
     if (hitTest(pixel).selectable == s && s->isInteractable()) world_.guarded(*s, "onClick", [&] { s->onPointerClick(); });
 }
 
@@ -270,7 +271,8 @@ void UiSystem::beforeUpdate(World&, float) {
     for (std::size_t i = 0; i < holds_.size(); ++i) {
         const int pointer = holds_[i].pointer;
         Selectable* s = holds_[i].control.get();
-        const bool pressedNow = std::any_of(edges.begin(), edges.end(), [&](const PointerEdge& e) { return e.pointer == pointer; });
+        const bool pressedNow = std::any_of(edges.begin(), edges.end(),
+                                            [&](const PointerEdge& e) { return e.pointer == pointer; });
         Vec2 at;
         if (s && !pressedNow && Input::pointerHeld(pointer, at) && s->isInteractable())
             world_.guarded(*s, "onDrag", [&] { s->onDrag(at); });

@@ -217,23 +217,23 @@ TEST_F(RangedShootersTest, ATankStrikingThePlayerShieldsHimOnlyWhileItsBarrelMee
     struct Case {
         const char* ahead; // tag of what stands in front of the barrel ("Player": the castle); empty: nothing
         float distance;
-        bool attacking;    // at the end of its attack cycle: ready to fire
-        bool striking;     // its gunner strikes the player
+        bool attacking; // at the end of its attack cycle: ready to fire
+        bool striking;  // its gunner strikes the player
         bool flagBefore;
         bool fires;
         bool flagAfter;
     };
     const Case cases[] = {
-        {"", 0, true, true, true, false, false},             {"gunShop", 5, true, true, false, false, true},
-        {"gunShop", 5, true, false, true, false, false},     {"gunShop", 11, true, true, true, false, false},
-        {"house", 5, true, true, true, true, false},         {"house", 5, false, true, false, false, true},
-        {"house", 5, false, false, true, false, false},      {"Player", 5, false, true, true, false, false},
+        {"", 0, true, true, true, false, false},         {"gunShop", 5, true, true, false, false, true},
+        {"gunShop", 5, true, false, true, false, false}, {"gunShop", 11, true, true, true, false, false},
+        {"house", 5, true, true, true, true, false},     {"house", 5, false, true, false, false, true},
+        {"house", 5, false, false, true, false, false},  {"Player", 5, false, true, true, false, false},
         {"Player", 5, true, true, false, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << (*c.ahead ? c.ahead : "nothing") << " at " << c.distance
-                                          << (c.attacking ? ", attacking" : "") << (c.striking ? ", striking" : "")
-                                          << ", flag was " << c.flagBefore);
+        SCOPED_TRACE(::testing::Message()
+                     << (*c.ahead ? c.ahead : "nothing") << " at " << c.distance << (c.attacking ? ", attacking" : "")
+                     << (c.striking ? ", striking" : "") << ", flag was " << c.flagBefore);
         world.clear();
         makeGunner();
         pose(0.97f, false);

@@ -1,7 +1,7 @@
 #include "opponents/gunners/Shooter.h"
 #include "opponents/projectiles/Arrow.h"
-#include "opponents/sensors/TargetDefiner.h"
 #include "opponents/projectiles/bulletCollision.h"
+#include "opponents/sensors/TargetDefiner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

@@ -191,8 +191,8 @@ void CityBuilder::build() {
             const Vec3 centre = blockCenter(column, row);
             GameObject& block = make.group(fmt::format("Block_{}_{}", column, row), blocks.transform(), centre);
             Transform& b = block.transform();
-            GameObject& pavement =
-                make.part("Pavement", b, "box", pavementMaterial, Vec3(0, kerbHeight / 2, 0), Vec3(blockSize, kerbHeight, blockSize), true);
+            GameObject& pavement = make.part("Pavement", b, "box", pavementMaterial, Vec3(0, kerbHeight / 2, 0),
+                                             Vec3(blockSize, kerbHeight, blockSize), true);
             if (!groundTag.empty()) pavement.setTag(groundTag);
             const float top = kerbHeight;
             const float inner = blockSize / 2 - pavementWidth; // half side of the area inside the walkway

@@ -6,7 +6,6 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Text.h"
 
-
 namespace zk {
 
 ZK_DEFINE_TYPE(FrameTimeDisplay, "FrameTimeDisplay")
