@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: setup build play test bench demo clean
+.PHONY: setup build play test bench demo package clean
 
 setup:
 	@bash scripts/setup
@@ -21,6 +21,10 @@ test: build
 # The autopilot plays in a window, on a saved progress of its own that goes afterwards.
 demo: build
 	@d=$$(mktemp -d); $(BUILD)/zarnovik --autoplay --data-dir "$$d" $(ARGS); rm -rf "$$d"
+
+# A Debian package of the install (build/<preset>/zarnovik_<version>_<arch>.deb).
+package: build
+	@cmake --build $(BUILD) --target package
 
 bench: build
 	@$(BUILD)/zk_bench

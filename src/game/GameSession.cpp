@@ -3,6 +3,7 @@
 #include "frontend/AdFacade.h"
 #include "frontend/AdNetworkID_Android.h"
 #include "game/Autopilot.h"
+#include "game/GameIcon.h"
 #include "game/GameStart.h"
 #include "game/GameStatics.h"
 #include "game/GameSummary.h"
@@ -14,6 +15,7 @@
 #include "platform/app/Summary.h"
 #include "platform/kits/adverts/RecordingAdProvider.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -40,6 +42,12 @@ GameHooks GameSession::hooks() {
     hooks.levelScene = kMissionScene;
     hooks.autoplay = Autopilot::start;
     hooks.monkey = Monkey::start;
+    hooks.writeIcons = [](const std::string& dir) {
+        std::string error;
+        if (GameIcon::writeAll(dir, error)) return 0;
+        std::fprintf(stderr, "zarnovik: %s\n", error.c_str());
+        return 2;
+    };
     hooks.summary = [](Engine& engine, Summary& s) {
         summariseGame(engine, s);
         if (Autopilot* pilot = Autopilot::running()) pilot->summarise(s);

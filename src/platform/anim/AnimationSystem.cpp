@@ -1,20 +1,17 @@
 #include "platform/anim/AnimationSystem.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/core/DataDir.h"
 #include "platform/core/DataFileCache.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
-#ifndef ZK_DATA_DIR
-#define ZK_DATA_DIR "data"
-#endif
-
 namespace zk {
 
 namespace {
 DataFileCache<AnimatorController>& cache() {
-    static DataFileCache<AnimatorController> c("animator controller", std::string(ZK_DATA_DIR) + "/animators");
+    static DataFileCache<AnimatorController> c("animator controller", DataDir::path() + "/animators");
     return c;
 }
 } // namespace

@@ -26,7 +26,7 @@ public:
 
     void animate(World& world, float dt) override;
 
-    // Where "<name>.json" is looked for; ZK_DATA_DIR/animators unless set. Changing it forgets
+    // Where "<name>.json" is looked for; DataDir::path()/animators unless set. Changing it forgets
     // the controllers loaded so far (animators keep the one they hold until theirs changes).
     static void setAnimatorDir(std::string dir);
     static const std::string& animatorDir();

@@ -9,6 +9,7 @@
 #include "platform/app/StateHash.h"
 #include "platform/app/Summary.h"
 #include "platform/core/Application.h"
+#include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -150,7 +151,7 @@ int startAndRun(Options& o, std::optional<InputScript> script, const GameHooks& 
     plan.takeSettings = [&](const Settings& settings) {
         const AppSettings app = AppSettings::read(settings);
         o.fontPath = app.fontPath;
-        houseAds = HouseAdProvider::configFrom(settings, ZK_DATA_DIR, o.seed);
+        houseAds = HouseAdProvider::configFrom(settings, DataDir::path(), o.seed);
         AndroidBridge::setRecording(o.headless || !hooks.runWindowed || !app.openExternally);
     };
     // --check-data reads the settings of the directory it checks, with the rest of its files.
@@ -212,7 +213,7 @@ int startAndRun(Options& o, std::optional<InputScript> script, const GameHooks& 
         return 2;
     }
     if (o.checkData)
-        return checkData(o.checkDataDir.empty() ? std::string(ZK_DATA_DIR) : o.checkDataDir, std::cout,
+        return checkData(o.checkDataDir.empty() ? DataDir::path() : o.checkDataDir, std::cout,
                          AppSettings::dataChecks(hooks));
 
     Engine& engine = *start.engine();
@@ -264,6 +265,18 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         std::fputs(Options::usage().c_str(), stdout);
         return 0;
     }
+    if (!o.writeIcons.empty()) {
+        if (hooks.writeIcons) return hooks.writeIcons(o.writeIcons);
+        std::fputs("zarnovik: this program has no icons to write\n", stderr);
+        return 2;
+    }
+    if (!DataDir::found()) {
+        std::string places;
+        for (const std::string& p : DataDir::searched()) places += "\n  " + p;
+        std::fprintf(stderr, "zarnovik: the game's data is not installed: none of these holds scenes/build.json:%s\n",
+                     places.c_str());
+        return 2;
+    }
     if (std::string why; !o.logFile.empty() && !Log::openFile(o.logFile, &why)) {
         std::fprintf(stderr, "zarnovik: cannot write the log file '%s': %s\n", o.logFile.c_str(), why.c_str());
         return 2;
@@ -278,6 +291,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         script = std::move(r.script);
         if (script->header) startAsRecorded(*script->header, o, args);
     }
+    Log::debug("game data from \"{}\"", DataDir::path());
     int rc = startAndRun(o, std::move(script), hooks);
     // A log that stopped taking lines has lost some: the run cannot be called a success.
     if (std::string why; !Log::closeFile(&why)) {

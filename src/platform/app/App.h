@@ -35,6 +35,8 @@ struct GameHooks {
     std::function<void(Engine&, const Options&)> monkey;
     // The game's part of the headless summary (outcome, counters).
     std::function<void(Engine&, Summary&)> summary;
+    // --write-icons DIR: draws the program's desktop icons there; returns the exit status.
+    std::function<int(const std::string& dir)> writeIcons;
     // The windowed player; without it every run is headless.
     std::function<int(Engine&, const Options&)> runWindowed;
 };

@@ -3,6 +3,7 @@
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Application.h"
+#include "platform/core/DataDir.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -56,7 +57,7 @@ void AppStart::add(const GameHooks& hooks) {
     steps_.add({kSettings,
                 [this, configure = hooks.configure] {
                     if (!plan_.readSettings) return;
-                    Settings settings = Settings::read(ZK_DATA_DIR);
+                    Settings settings = Settings::read(DataDir::path());
                     if (plan_.takeSettings) plan_.takeSettings(settings);
                     if (configure) configure(settings);
                     Settings::setCurrent(std::move(settings));

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/Camera.h"
+#include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/input/Input.h"
@@ -62,7 +63,7 @@ Engine::Engine(const Options& options) {
         physicsWorld->collectStaticGeometry(g.vertices, g.triangles);
     });
     systems_.push_back(std::move(navigation));
-    auto scenes = std::make_unique<SceneManager>(ZK_DATA_DIR);
+    auto scenes = std::make_unique<SceneManager>(DataDir::path());
     scenes_ = scenes.get();
     NavSystem* nav = nullptr;
     for (auto& s : systems_)

@@ -87,6 +87,8 @@ Options::Result Options::parse(const std::vector<std::string>& args, int levels)
             if (!value(o.screenshot)) return fail("--screenshot needs a file");
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a directory");
+        } else if (a == "--write-icons") {
+            if (!value(o.writeIcons)) return fail("--write-icons needs a directory");
         } else if (a == "--log-file") {
             if (!value(o.logFile)) return fail("--log-file needs a file");
         } else if (a == "--platform") {
@@ -142,6 +144,7 @@ std::string Options::usage() {
   --check-data [DIR]     check every data file (scenes, templates, settings and their font and
                          promotions, animators, materials, sounds), print every error, exit 2 on any
   --log-file FILE        also write the log to FILE
+  --write-icons DIR      draw the desktop icons into DIR (DIR/<N>x<N>/apps/) and exit
   --help                 this text
 )";
 }

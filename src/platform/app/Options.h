@@ -36,6 +36,7 @@ struct Options {
     bool checkData = false;
     std::string checkDataDir; // empty: the shipped data
     std::string logFile;
+    std::string writeIcons;   // --write-icons DIR: draw the desktop icons there and exit
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     struct Result;

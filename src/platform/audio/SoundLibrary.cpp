@@ -2,20 +2,17 @@
 
 #include "platform/audio/SoundSynth.h"
 #include "platform/audio/WavFile.h"
+#include "platform/core/DataDir.h"
 #include "platform/core/DataFileCache.h"
 #include "platform/core/Log.h"
 
 #include <filesystem>
 
-#ifndef ZK_DATA_DIR
-#define ZK_DATA_DIR "data"
-#endif
-
 namespace zk {
 
 namespace {
 DataFileCache<AudioClip>& cache() {
-    static DataFileCache<AudioClip> c("sound", std::string(ZK_DATA_DIR) + "/sounds");
+    static DataFileCache<AudioClip> c("sound", DataDir::path() + "/sounds");
     return c;
 }
 

@@ -19,7 +19,7 @@ public:
     static std::shared_ptr<const AudioClip> get(const SoundClip& clip) { return get(clip.name); }
     static std::shared_ptr<const AudioClip> get(std::string_view name);
 
-    // ZK_DATA_DIR/sounds unless set. Changing it forgets what was resolved so far.
+    // DataDir::path()/sounds unless set. Changing it forgets what was resolved so far.
     static void setSoundDir(std::string dir);
     static const std::string& soundDir();
     // Makes a clip available under its name ahead of files and built-ins (tools, tests).

@@ -1,5 +1,6 @@
 #include "platform/graphics/MaterialLibrary.h"
 
+#include "platform/core/DataDir.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 #include "platform/scene/DataError.h"
@@ -28,7 +29,7 @@ Library& lib() {
 }
 
 void ensureLoaded() {
-    if (!lib().loaded) MaterialLibrary::load(std::string(ZK_DATA_DIR) + "/materials.json");
+    if (!lib().loaded) MaterialLibrary::load(DataDir::path() + "/materials.json");
 }
 
 // What one file holds, read whole before any of it is taken into the library.
