@@ -3,7 +3,9 @@
 #include "frontend/AdFacade.h"
 #include "frontend/AdNetworkID_Android.h"
 #include "game/Autopilot.h"
+#include "game/FocusPause.h"
 #include "game/GameIcon.h"
+#include "game/GameMusic.h"
 #include "game/GameStart.h"
 #include "game/GameStatics.h"
 #include "game/GameSummary.h"
@@ -37,7 +39,11 @@ GameHooks GameSession::hooks() {
         steps.insertAfter(AppStart::kAdverts, {"game adverts", {}, AdFacade::reset});
     };
     hooks.configure = AdNetworkID_Android::configure;
-    hooks.start = startFromCommandLine;
+    hooks.start = [](Engine& engine, const Options& o) {
+        GameMusic::attach(engine);
+        FocusPause::attach(engine);
+        startFromCommandLine(engine, o);
+    };
     hooks.levels = kLevels;
     hooks.levelScene = kMissionScene;
     hooks.autoplay = Autopilot::start;

@@ -11,6 +11,7 @@
 #include "platform/kits/adverts/AdvertProvider.h"
 #include "platform/kits/adverts/AdvertService.h"
 #include "platform/kits/android/AndroidBridge.h"
+#include "platform/prefs/PlayerSettings.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Settings.h"
 
@@ -76,9 +77,11 @@ void AppStart::add(const GameHooks& hooks) {
                         for (const auto& [key, value] : Prefs::all()) Prefs::deleteKey(key);
                         Prefs::setInts(std::vector<std::pair<std::string, int>>(values->begin(), values->end()));
                     }
+                    PlayerSettings::load(); // the player's settings live beside the progress
                 },
                 [this] {
                     if (plan_.progress != Progress::None) Prefs::close();
+                    PlayerSettings::reset();
                 }});
 
     steps_.add({kEngine,

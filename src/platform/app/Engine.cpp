@@ -3,6 +3,7 @@
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/app/Options.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Application.h"
@@ -16,6 +17,7 @@
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PlayerSettings.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/SceneManager.h"
@@ -76,6 +78,9 @@ Engine::Engine(const Options& options) {
         Log::error("{}", e.what());
         buildListError_ = e.what();
     }
+    // The player's volumes, now and whenever the settings change.
+    applyVolumes();
+    settingsListener_ = PlayerSettings::listen([](PlayerSettings::Id) { applyVolumes(); });
     // A scene that uses navigation gets its mesh (NavSystem::prepareForScene), from the cache in
     // the data directory when the city has not changed; menus without agents build none.
     const std::string cacheDir = (Prefs::dataDir().empty() ? Prefs::defaultDataDir() : Prefs::dataDir()) + "/navcache";
@@ -110,7 +115,15 @@ std::string Engine::loadStartScene(const std::string& scene) {
     return {};
 }
 
+void Engine::applyVolumes() {
+    const auto unit = [](PlayerSettings::Id id) { return static_cast<float>(PlayerSettings::get(id)) / 100.0f; };
+    AudioMix::setMaster(unit(PlayerSettings::Id::MasterVolume));
+    AudioMix::setBus(AudioBus::Music, unit(PlayerSettings::Id::MusicVolume));
+    AudioMix::setBus(AudioBus::Effects, unit(PlayerSettings::Id::EffectsVolume));
+}
+
 Engine::~Engine() {
+    PlayerSettings::unlisten(settingsListener_);
     world_.clear();
     for (auto& s : systems_) world_.removeSystem(s.get());
 }

@@ -46,6 +46,10 @@ public:
     //   [info] first frame shown: scene "MainMenu", 84.2 ms after the program started
     void frameShown();
 
+    // The settings' master, music and effects volumes into the mixer (AudioMix); the engine
+    // does it at its start and on every change of the settings.
+    static void applyVolumes();
+
 private:
     World world_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
@@ -55,6 +59,7 @@ private:
     std::string buildListError_;
     int scenesLoaded_ = 0;
     bool startSettled_ = false, startFailed_ = false;
+    int settingsListener_ = 0;
     std::string frameScene_; // the scene loaded when the frame began, until one is shown
 };
 

@@ -100,6 +100,7 @@ Options::Result Options::parse(const std::vector<std::string>& args, int levels)
                 !parseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 16384 ||
                 o.height > 16384)
                 return fail("--size needs WIDTHxHEIGHT in pixels (at least 64x64), got '" + v + "'");
+            o.sizeGiven = true;
         } else {
             return fail("unknown option '" + a + "'");
         }

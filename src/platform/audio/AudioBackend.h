@@ -1,9 +1,10 @@
 #pragma once
 // Where the sounds go: a device (SdlAudioBackend) or a log of what would have played
 // (RecordingAudioBackend). AudioSystem owns one and is its only caller, on the game thread.
-// The listener's master volume and pause flag (AudioListener) are read by the back end itself,
-// so that muting takes effect on sounds already playing.
+// The listener's master volume and pause flag (AudioListener) and the player's volumes
+// (AudioMix) are read by the back end itself, so that they take effect on sounds already playing.
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMix.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@ public:
         std::string_view source;               // the playing object's name
         float volume = 1;
         bool loop = false;
+        AudioBus bus = AudioBus::Effects;
     };
 
     virtual ~AudioBackend() = default;

@@ -16,7 +16,7 @@ AudioMixer::Voice* AudioMixer::find(VoiceId id) {
 
 const AudioMixer::Voice* AudioMixer::find(VoiceId id) const { return const_cast<AudioMixer*>(this)->find(id); }
 
-AudioMixer::VoiceId AudioMixer::start(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+AudioMixer::VoiceId AudioMixer::start(std::shared_ptr<const AudioClip> clip, float volume, bool loop, AudioBus bus) {
     if (!clip || clip->frames() == 0) return 0;
     Voice* slot = nullptr;
     for (Voice& v : voices_)
@@ -35,6 +35,7 @@ AudioMixer::VoiceId AudioMixer::start(std::shared_ptr<const AudioClip> clip, flo
     slot->step = static_cast<double>(slot->clip->sampleRate()) / outputRate_;
     slot->volume = std::clamp(volume, 0.0f, 1.0f);
     slot->loop = loop;
+    slot->bus = bus;
     slot->playing = true;
     return slot->id;
 }
@@ -75,13 +76,13 @@ void AudioMixer::advance(Voice& v, std::size_t frames) {
     }
 }
 
-void AudioMixer::mix(float* out, std::size_t frames, int channels, float master) {
+void AudioMixer::mix(float* out, std::size_t frames, int channels, float effects, float music) {
     const std::size_t ch = static_cast<std::size_t>(std::max(channels, 1));
     for (Voice& v : voices_) {
         if (!v.playing) continue;
         const std::vector<float>& s = v.clip->samples();
         const std::size_t n = s.size();
-        const float gain = v.volume * master;
+        const float gain = v.volume * (v.bus == AudioBus::Music ? music : effects);
         double pos = v.position;
         for (std::size_t f = 0; f < frames; ++f) {
             if (pos >= static_cast<double>(n)) {

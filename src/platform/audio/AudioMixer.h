@@ -8,6 +8,7 @@
 // clip until the slot is reused or stopped from the game thread, so clip memory is never released
 // on the audio thread.
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMix.h"
 
 #include <array>
 #include <cstddef>
@@ -25,7 +26,7 @@ public:
 
     // With every slot busy, the one-shot that has played longest gives way; a table full of
     // looping voices refuses the new one (0).
-    VoiceId start(std::shared_ptr<const AudioClip> clip, float volume, bool loop);
+    VoiceId start(std::shared_ptr<const AudioClip> clip, float volume, bool loop, AudioBus bus = AudioBus::Effects);
     void stop(VoiceId id);
     void stopAll();
     void setVolume(VoiceId id, float volume);
@@ -33,8 +34,10 @@ public:
     std::size_t playingCount() const;
 
     // Adds `frames` frames of `channels` interleaved channels to `out` (the same mono signal in
-    // each), times `master`, and moves the voices on.
-    void mix(float* out, std::size_t frames, int channels, float master);
+    // each), the effects' voices times `effects` and the music's times `music`, and moves the
+    // voices on.
+    void mix(float* out, std::size_t frames, int channels, float effects, float music);
+    void mix(float* out, std::size_t frames, int channels, float master) { mix(out, frames, channels, master, master); }
     // Moves the voices on as if `frames` frames had been mixed.
     void skip(std::size_t frames);
 
@@ -49,6 +52,7 @@ private:
         float volume = 1;
         bool loop = false;
         bool playing = false;
+        AudioBus bus = AudioBus::Effects;
     };
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;

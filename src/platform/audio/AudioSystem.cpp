@@ -118,8 +118,26 @@ void AudioSystem::endOfFrame(World& world) {
 
 void AudioSystem::onSceneCleared(World& world) {
     (void)world;
-    backend_->stopAll();
-    for (std::size_t i = voices_.size(); i-- > 0;) forget(i);
+    // Every sound of the scene belongs to one of its sources; the music plays on.
+    for (std::size_t i = voices_.size(); i-- > 0;) {
+        backend_->stop(voices_[i].voice);
+        forget(i);
+    }
+}
+
+void AudioSystem::playMusic(const std::string& clip) {
+    if (clip == music_) return;
+    if (musicVoice_ != 0) backend_->stop(musicVoice_);
+    musicVoice_ = 0;
+    music_ = clip;
+    if (clip.empty()) return;
+    AudioBackend::PlayRequest r;
+    r.clipName = clip;
+    r.clip = recording_ ? nullptr : SoundLibrary::get(clip);
+    r.source = "music";
+    r.loop = true;
+    r.bus = AudioBus::Music;
+    musicVoice_ = backend_->play(r);
 }
 
 } // namespace zk

@@ -5,7 +5,7 @@
 //
 // Once a frame, at the end of it, the system hands the back end the unscaled frame time, lets
 // playing main voices follow their source's volume and forgets voices that have ended. A scene
-// clear stops every sound. The system must outlive its registration with the world; destroying
+// clear stops every sound but the music. The system must outlive its registration with the world; destroying
 // it removes it from the current world.
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Assets.h"
@@ -13,6 +13,7 @@
 #include "platform/core/WorldSystem.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zk {
@@ -42,6 +43,13 @@ public:
     void stopAllOf(const AudioSource& source);
     bool isPlaying(AudioBackend::VoiceId voice) const;
 
+    // Music: one loop at a time on the music bus, going on across scene loads until another is
+    // asked for. Asking for the one playing changes nothing; an empty name stops it. The
+    // recording back end records the request without making the music.
+    void playMusic(const std::string& clip);
+    const std::string& music() const { return music_; }
+    bool isMusicPlaying() const { return musicVoice_ != 0 && backend_->isPlaying(musicVoice_); }
+
 private:
     struct Tracked {
         AudioBackend::VoiceId voice;
@@ -55,6 +63,8 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     RecordingAudioBackend* recording_ = nullptr;
     std::vector<Tracked> voices_;
+    std::string music_;
+    AudioBackend::VoiceId musicVoice_ = 0;
 };
 
 } // namespace zk

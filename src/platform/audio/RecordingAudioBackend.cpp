@@ -10,9 +10,9 @@ namespace zk {
 
 AudioBackend::VoiceId RecordingAudioBackend::play(const PlayRequest& r) {
     if (played_.size() >= 2 * kKept) played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(kKept));
-    played_.push_back({std::string(r.clipName), std::string(r.source), r.volume, AudioListener::volume(), r.loop,
-                       r.clip != nullptr, Time::time(), Time::frameCount()});
-    return mixer_.start(r.clip, r.volume, r.loop);
+    played_.push_back({std::string(r.clipName), std::string(r.source), r.volume, AudioMix::gain(r.bus), r.loop,
+                       r.clip != nullptr, Time::time(), Time::frameCount(), r.bus});
+    return mixer_.start(r.clip, r.volume, r.loop, r.bus);
 }
 
 void RecordingAudioBackend::update(float unscaledDt) {

@@ -18,11 +18,12 @@ struct PlayedSound {
     std::string clip;
     std::string source;
     float volume = 1;       // the source's volume times the one-shot's scale
-    float masterVolume = 1; // the listener's volume at that moment
+    float masterVolume = 1; // what its bus is multiplied by at that moment (AudioMix::gain)
     bool loop = false;
     bool found = true;      // false when the name resolved to no sound
     float time = 0;         // Time::time()
     std::int64_t frame = 0; // Time::frameCount()
+    AudioBus bus = AudioBus::Effects;
 };
 
 class RecordingAudioBackend final : public AudioBackend {

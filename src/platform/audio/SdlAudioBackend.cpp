@@ -57,7 +57,8 @@ struct SdlAudioBackend::Device {
         if (AudioListener::paused()) return; // voices hold their place
         {
             std::lock_guard<std::mutex> g(d->lock);
-            d->mixer.mix(out, samples / static_cast<std::size_t>(d->channels), d->channels, AudioListener::volume());
+            d->mixer.mix(out, samples / static_cast<std::size_t>(d->channels), d->channels,
+                         AudioMix::gain(AudioBus::Effects), AudioMix::gain(AudioBus::Music));
         }
         // Several loud sounds at once would wrap around in the device's integer format.
         for (std::size_t i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
@@ -103,7 +104,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 AudioBackend::VoiceId SdlAudioBackend::play(const PlayRequest& r) {
     if (!r.clip) return 0;
     std::lock_guard<std::mutex> g(device_->lock);
-    return device_->mixer.start(r.clip, r.volume, r.loop);
+    return device_->mixer.start(r.clip, r.volume, r.loop, r.bus);
 }
 
 void SdlAudioBackend::stop(VoiceId id) {

@@ -1,5 +1,6 @@
 #include "platform/audio/SoundLibrary.h"
 
+#include "platform/audio/MusicSynth.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/DataDir.h"
@@ -27,6 +28,7 @@ std::shared_ptr<const AudioClip> resolve(const std::string& dir, std::string_vie
         }
     }
     if (auto made = SoundSynth::make(name)) return std::make_shared<const AudioClip>(std::move(*made));
+    if (auto made = MusicSynth::make(name)) return std::make_shared<const AudioClip>(std::move(*made));
     Log::warn("sound \"{}\": no {} and no built-in sound of that name", name, path);
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Finds the data of a SoundClip by its name: data/sounds/<name>.wav when that file exists, else
-// the built-in sound of that name (SoundSynth). Each name is resolved once per process and kept,
+// the built-in sound or music of that name (SoundSynth, MusicSynth). Each name is resolved once per process and kept,
 // misses included, so a frame never touches the disk twice for the same sound. A bad file or an
 // unknown name is logged once and plays nothing; a bad file falls back to the built-in sound of
 // its name when there is one.

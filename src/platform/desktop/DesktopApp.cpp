@@ -1,21 +1,93 @@
 #include "platform/desktop/DesktopApp.h"
 
 #include "platform/app/Engine.h"
+#include "platform/app/FramePacer.h"
 #include "platform/app/Options.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/FrameTimeText.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/DesktopEvents.h"
 #include "platform/desktop/GlWindow.h"
+#include "platform/prefs/PlayerSettings.h"
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace zk {
+namespace {
+
+using Id = PlayerSettings::Id;
+
+RenderQuality qualityFromSettings() {
+    RenderQuality q;
+    q.shadows = PlayerSettings::on(Id::Shadows);
+    q.shadowMapSize = PlayerSettings::get(Id::ShadowMapSize);
+    q.detail = PlayerSettings::get(Id::Detail);
+    q.scale = static_cast<float>(PlayerSettings::get(Id::RenderScale)) / 100.0f;
+    return q;
+}
+
+// What the window shows as the settings say, applied when they change: the command line's size
+// and full screen win for its run only, until the player changes them on the settings screen.
+class WindowSettings {
+public:
+    WindowSettings(GlWindow& window, Renderer& renderer, FramePacer& pacer, const Options& o)
+        : window_(window), renderer_(renderer), pacer_(pacer) {
+        fullscreen_ = o.fullscreen || PlayerSettings::on(Id::Fullscreen);
+        width_ = PlayerSettings::get(Id::WindowWidth);
+        height_ = PlayerSettings::get(Id::WindowHeight);
+    }
+    bool fullscreen() const { return fullscreen_; }
+    int width(const Options& o) const { return o.sizeGiven ? o.width : width_; }
+    int height(const Options& o) const { return o.sizeGiven ? o.height : height_; }
+
+    // F11: the window turns at once, and the settings keep it.
+    void toggleFullscreen() {
+        savedFullscreen_ = !fullscreen_;
+        window_.setFullscreen(fullscreen_ = savedFullscreen_);
+        PlayerSettings::set(Id::Fullscreen, fullscreen_);
+    }
+
+    void applyAll() {
+        vsync_ = !PlayerSettings::on(Id::Vsync); // differs, so that apply() sets it
+        apply();
+    }
+    // Once a frame: cheap when nothing changed.
+    void apply() {
+        if (const bool f = PlayerSettings::on(Id::Fullscreen); f != savedFullscreen_) {
+            savedFullscreen_ = f;
+            if (f != fullscreen_) window_.setFullscreen(fullscreen_ = f);
+        }
+        const int w = PlayerSettings::get(Id::WindowWidth), h = PlayerSettings::get(Id::WindowHeight);
+        if (w != width_ || h != height_) {
+            width_ = w, height_ = h;
+            if (!fullscreen_) window_.setSize(w, h);
+        }
+        if (const bool v = PlayerSettings::on(Id::Vsync); v != vsync_) {
+            vsync_ = v;
+            const bool got = window_.setVsync(v);
+            pacer_.setVsync(v && got);
+            if (v && !got) Log::info("vsync: the driver does not offer it; frames are paced to the display instead");
+        }
+        if (const RenderQuality q = qualityFromSettings(); !(q == renderer_.quality())) renderer_.setQuality(q);
+    }
+
+private:
+    GlWindow& window_;
+    Renderer& renderer_;
+    FramePacer& pacer_;
+    bool fullscreen_ = false, savedFullscreen_ = PlayerSettings::on(Id::Fullscreen), vsync_ = true;
+    int width_ = 0, height_ = 0;
+};
+
+} // namespace
 
 int runDesktop(Engine& engine, const Options& o) {
     if (const std::string why = o.screenshot.empty() ? "" : DataFile::canWrite(o.screenshot); !why.empty()) {
@@ -23,20 +95,27 @@ int runDesktop(Engine& engine, const Options& o) {
         return 2;
     }
     GlWindow window;
+    Renderer renderer;
+    FramePacer pacer;
+    WindowSettings settings(window, renderer, pacer, o);
     std::string error;
-    if (!window.open("Zarnovik", o.width, o.height, o.fullscreen, false, error)) {
+    if (!window.open("Zarnovik", settings.width(o), settings.height(o), settings.fullscreen(), false, error)) {
         std::fprintf(stderr, "zarnovik: %s\n(use --headless to run without a window)\n", error.c_str());
         return 2;
     }
-    Renderer renderer;
     if (!renderer.initialise(o.fontPath)) {
         std::fprintf(stderr, "zarnovik: the renderer could not start (see the log)\n");
         return 2;
     }
+    pacer.setRefresh(window.refreshRate());
+    settings.applyAll();
     DesktopEvents events;
-    bool showFrameTime = false, fullscreen = o.fullscreen;
     long long frames = 0;
     bool shot = false, tried = false;
+    bool minimised = false;
+    int framesHidden = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point frameStart = Clock::now();
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     float smoothed = 0; // the F3 read-out's average frame time
@@ -55,8 +134,21 @@ int runDesktop(Engine& engine, const Options& o) {
             }
             break;
         }
-        if (req.toggleFullscreen) window.setFullscreen(fullscreen = !fullscreen);
-        if (req.toggleFrameTime) showFrameTime = !showFrameTime;
+        if (req.toggleFullscreen) settings.toggleFullscreen();
+        if (req.toggleFrameTime) PlayerSettings::set(Id::FrameTime, !PlayerSettings::on(Id::FrameTime));
+        if (req.focusLost) Application::setFocused(false);
+        if (req.focusGained || req.restored) Application::setFocused(true);
+        if (req.minimised) minimised = true, framesHidden = 0;
+        if (req.restored || req.focusGained) minimised = false;
+        settings.apply();
+        // Minimised, a few frames let the game answer (a mission pauses), then nothing is drawn
+        // until the window comes back.
+        if (minimised && ++framesHidden > 3) {
+            SDL_WaitEventTimeout(nullptr, 250);
+            last = SDL_GetPerformanceCounter();
+            frameStart = Clock::now();
+            continue;
+        }
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const double real = static_cast<double>(now - last) / freq;
@@ -65,7 +157,8 @@ int runDesktop(Engine& engine, const Options& o) {
         const double dt = std::min(real, 0.1);
         smoothed = FrameTimeText::smooth(smoothed, static_cast<float>(real));
         engine.frame(dt, real);
-        if (showFrameTime) renderer.overlayText(FrameTimeText::format(smoothed), 12, 30, 22, {1, 1, 1, 1});
+        if (PlayerSettings::on(Id::FrameTime))
+            renderer.overlayText(FrameTimeText::format(smoothed), 12, 30, 22, {1, 1, 1, 1});
         renderer.render(engine.world(), w, h);
         ++frames;
         const bool lastFrame = (o.frames && frames >= *o.frames) || (o.seconds && Time::unscaledTime() >= *o.seconds);
@@ -76,6 +169,10 @@ int runDesktop(Engine& engine, const Options& o) {
         window.swap();
         engine.frameShown();
         if (lastFrame) break;
+        const double took = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        if (const double sleep = pacer.sleepAfter(took); sleep > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+        frameStart = Clock::now();
     }
     engine.world().clear(); // the scene's components go while the GL context still exists
     if (tried && !shot) {

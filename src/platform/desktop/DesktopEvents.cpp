@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopEvents.h"
 
 #include "platform/input/Input.h"
+#include "platform/prefs/PlayerSettings.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -93,6 +94,15 @@ DesktopEvents::Requests DesktopEvents::pump(const GlWindow& win) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: req.quit = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: req.focusLost = true; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: req.focusGained = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED: req.minimised = req.focusLost = true; break;
+            case SDL_WINDOWEVENT_RESTORED: req.restored = true; break;
+            default: break;
+            }
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
@@ -148,7 +158,10 @@ DesktopEvents::Requests DesktopEvents::pump(const GlWindow& win) {
         default: break;
         }
     }
-    if (pad) Input::setGamepadStick({stickAxis(pad, SDL_CONTROLLER_AXIS_LEFTX), -stickAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)});
+    if (pad) {
+        const Vec2 axes(stickAxis(pad, SDL_CONTROLLER_AXIS_LEFTX), -stickAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+        Input::setGamepadStick(PlayerSettings::stickAsSet(axes));
+    }
     pad_ = pad;
     return req;
 }

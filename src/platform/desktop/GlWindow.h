@@ -1,5 +1,5 @@
 #pragma once
-// An SDL2 window with an OpenGL 3.3 core context, vsync on. The desktop player and the render
+// An SDL2 window with an OpenGL 3.3 core context, vsync on unless set off. The desktop player and the render
 // tests open one; at most one at a time.
 #include <string>
 
@@ -21,6 +21,12 @@ public:
     void drawableSize(int& w, int& h) const;
     void windowSize(int& w, int& h) const;
     void setFullscreen(bool on);
+    // The window's size when not full screen, kept on the screen.
+    void setSize(int width, int height);
+    // Asks the driver to wait for the display's refresh at each swap; false when it cannot.
+    bool setVsync(bool on);
+    // The refresh rate of the display the window is on, in Hz (60 when the display does not say).
+    double refreshRate() const;
     void swap();
     SDL_Window* handle() const { return window_; }
 

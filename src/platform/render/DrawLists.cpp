@@ -12,7 +12,6 @@
 
 namespace zk {
 namespace {
-constexpr float kScreenBudget = 0.5f;  // pixels
 constexpr float kShadowBudget = 0.25f; // texels
 
 // Asks for all of an object's cache lines ahead of their use: a frame visits thousands of
@@ -105,7 +104,7 @@ void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye, float pixelsP
         int level = 0;
         if (isCurved(primitive)) {
             const float size = curvedRadius(primitive, world), away = glm::length(centre - eye) - size;
-            if (away > 0) level = detail(primitive, size * pixelsPerUnit / away, kScreenBudget);
+            if (away > 0) level = detail(primitive, size * pixelsPerUnit / away, screenBudget_);
         }
         const std::size_t at = mesh(primitive, level);
         const Transform* model = r->transform().parent();

@@ -67,6 +67,11 @@ public:
     // beyond its own texel).
     void collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel);
 
+    // How far, in pixels, a curved primitive's mesh may stray inside its surface on screen: the
+    // level of detail (0.5, the default, looks as smooth as the finest mesh).
+    void setScreenBudget(float pixels) { screenBudget_ = pixels; }
+    float screenBudget() const { return screenBudget_; }
+
     const Lists& view() const { return view_; }
     const Lists& casters() const { return casters_; }
     std::size_t viewCount() const;
@@ -110,6 +115,7 @@ private:
     Frustum viewFrustum_{};
     float lowest_ = 0; // the lowest point of anything in view
     bool anyInView_ = false;
+    float screenBudget_ = 0.5f;
 };
 
 } // namespace zk

@@ -13,6 +13,7 @@
 #include "platform/render/Batch2D.h"
 #include "platform/render/DrawLists.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GlSceneTarget.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -208,7 +209,6 @@ std::string withDefine(const char* source, const char* name) {
     return s;
 }
 
-constexpr int kShadowSize = 1024;
 constexpr float kShadowHalfWidth = 70; // of the sun's box around where the camera looks
 constexpr int kPrimitives = DrawLists::kPrimitives;
 // The camera's pass draws the solids last primitive first, then the sheets (see DrawLists).
@@ -240,6 +240,9 @@ struct Renderer::Impl {
     GLuint instanceVbo = 0;
     GLuint fxVao = 0, fxVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0; // of the texture made
+    RenderQuality quality;
+    GlSceneTarget sceneTarget;
     GLuint emptyVao = 0;
     DrawLists lists;
     std::vector<FxVertex> fxVerts;
@@ -300,11 +303,13 @@ struct Renderer::Impl {
         glGenVertexArrays(1, &emptyVao);
     }
 
-    void buildShadowMap() {
+    void buildShadowMap(int size) {
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        shadowSize = size;
         glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -447,7 +452,7 @@ bool Renderer::initialise(const std::string& fontPath) {
     if (!r.font.load(fontPath)) Log::warn("texts will not show: no font at '{}'", fontPath);
     if (!r.batch.initialise(r.font)) return false;
     r.buildMeshes();
-    r.buildShadowMap();
+    r.buildShadowMap(r.quality.shadowMapSize);
     return true;
 }
 
@@ -455,8 +460,32 @@ void Renderer::overlayText(const std::string& text, float x, float y, float size
     impl_->overlays.push_back({text, x, y, size, color});
 }
 
+void Renderer::setQuality(const RenderQuality& q) {
+    RenderQuality& mine = impl_->quality;
+    mine = q;
+    mine.shadowMapSize = std::clamp(q.shadowMapSize, 256, 8192);
+    mine.detail = std::clamp(q.detail, 0, 2);
+    mine.scale = std::clamp(q.scale, 0.25f, 1.0f);
+    // Half a pixel at high detail looks as the finest mesh does; the lower levels let coarser
+    // meshes in sooner.
+    static constexpr float kBudget[3] = {3.0f, 1.25f, 0.5f};
+    impl_->lists.setScreenBudget(kBudget[mine.detail]);
+}
+
+const RenderQuality& Renderer::quality() const { return impl_->quality; }
+
 void Renderer::render(World& world, int width, int height) {
     Impl& r = *impl_;
+    if (r.shadowSize != r.quality.shadowMapSize) r.buildShadowMap(r.quality.shadowMapSize);
+    const int fullWidth = width, fullHeight = height;
+    // Below full scale the scene goes to a smaller framebuffer, stretched over the window before
+    // the user interface is drawn.
+    const bool scaled = r.quality.scale < 1 && [&] {
+        GlSceneTarget::scaledSize(fullWidth, fullHeight, r.quality.scale, width, height);
+        return r.sceneTarget.bind(width, height);
+    }();
+    if (!scaled) width = fullWidth, height = fullHeight;
+    const int shadowSize = r.shadowSize;
     // The camera that draws last covers the screen, so only the highest-depth one is drawn.
     const Camera* cam = nullptr;
     for (const Camera* c : Camera::allEnabled())
@@ -483,20 +512,21 @@ void Renderer::render(World& world, int width, int height) {
         const Mat4 lightView = glm::lookAt(focus + toSun * 150.0f, focus, std::fabs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
         const Mat4 lightProj = glm::ortho(-kShadowHalfWidth, kShadowHalfWidth, -kShadowHalfWidth, kShadowHalfWidth, 1.0f, 400.0f);
         const Mat4 lightViewProj = lightProj * lightView;
-        const bool shadows = light.shadows;
+        const bool shadows = light.shadows && r.quality.shadows;
         if (shadows) {
             glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
-            glViewport(0, 0, kShadowSize, kShadowSize);
+            glViewport(0, 0, shadowSize, shadowSize);
             glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(2.0f, 4.0f);
             r.depth.use();
             glUniformMatrix4fv(r.depth.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-            r.lists.collectCasters(lightViewProj, toSun, 2 * kShadowHalfWidth / kShadowSize);
+            r.lists.collectCasters(lightViewProj, toSun, 2 * kShadowHalfWidth / static_cast<float>(shadowSize));
             r.drawInstances(r.lists.casters(), lightView);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (scaled) r.sceneTarget.bind(width, height);
             glViewport(0, 0, width, height);
         }
 
@@ -549,7 +579,7 @@ void Renderer::render(World& world, int width, int height) {
         // Particles, lines and 3D sprites, blended, depth-tested but not written.
         r.fxVerts.clear();
         r.collectEffects(*cam);
-        r.collectSprites(world, *cam, height);
+        r.collectSprites(world, *cam, fullHeight);
         if (!r.fxVerts.empty()) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -566,6 +596,9 @@ void Renderer::render(World& world, int width, int height) {
         }
     }
 
+    if (scaled) r.sceneTarget.present(fullWidth, fullHeight);
+    width = fullWidth;
+    height = fullHeight;
     // The scene goes to the driver's threads (a software rasteriser's) while the UI is laid out.
     glFlush();
 

@@ -12,6 +12,15 @@ namespace zk {
 
 class World;
 
+// How much the renderer draws: the player's graphics settings.
+struct RenderQuality {
+    bool shadows = true;
+    int shadowMapSize = 1024; // texels across, 256 to 8192
+    int detail = 2;           // curved shapes' level of detail: 0 low, 1 medium, 2 high
+    float scale = 1;          // share of the window's pixels the 3D scene is drawn at, 0.25 to 1
+    bool operator==(const RenderQuality&) const = default;
+};
+
 class Renderer {
 public:
     Renderer();
@@ -22,6 +31,9 @@ public:
     // False (with a logged reason) when the context lacks what we need.
     bool initialise(const std::string& fontPath);
     void render(World& world, int width, int height);
+    // Takes effect from the next frame; a scene with its sun's shadows off stays without.
+    void setQuality(const RenderQuality& quality);
+    const RenderQuality& quality() const;
     // Text drawn over everything (the frame-time read-out), in pixels from the top left.
     void overlayText(const std::string& text, float x, float y, float size, Color color);
     // Reads the back buffer into `path` as PNG; false on failure.

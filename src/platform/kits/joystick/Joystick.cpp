@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -101,10 +102,10 @@ Vec2 Joystick::readPointer() {
 Vec2 Joystick::readKeys() const {
     if (!keys) return {0, 0};
     Vec2 v{0, 0};
-    if (Input::getKey(Key::W) || Input::getKey(Key::Up)) v.y += 1;
-    if (Input::getKey(Key::S) || Input::getKey(Key::Down)) v.y -= 1;
-    if (Input::getKey(Key::D) || Input::getKey(Key::Right)) v.x += 1;
-    if (Input::getKey(Key::A) || Input::getKey(Key::Left)) v.x -= 1;
+    if (KeyBindings::held("forward")) v.y += 1;
+    if (KeyBindings::held("back")) v.y -= 1;
+    if (KeyBindings::held("right")) v.x += 1;
+    if (KeyBindings::held("left")) v.x -= 1;
     // A gamepad's left stick drives the same stick.
     v += Input::gamepadStick();
     return clampToUnit(v);

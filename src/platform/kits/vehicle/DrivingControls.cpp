@@ -3,6 +3,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/graphics/RenderList.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
 
 #include <algorithm>
 
@@ -34,8 +35,8 @@ bool held(const Ref<Selectable>& s) { return s && s->isActiveAndEnabled() && s->
 float DrivingControls::throttle() const {
     float v = (held(accelerate) ? 1.0f : 0.0f) - (held(reverse) ? 1.0f : 0.0f);
     if (keys) {
-        if (Input::getKey(Key::W) || Input::getKey(Key::Up)) v += 1;
-        if (Input::getKey(Key::S) || Input::getKey(Key::Down)) v -= 1;
+        if (KeyBindings::held("forward")) v += 1;
+        if (KeyBindings::held("back")) v -= 1;
         v += Input::gamepadStick().y;
     }
     return std::clamp(v, -1.0f, 1.0f);
@@ -44,8 +45,8 @@ float DrivingControls::throttle() const {
 float DrivingControls::steer() const {
     float v = (held(right) ? 1.0f : 0.0f) - (held(left) ? 1.0f : 0.0f);
     if (keys) {
-        if (Input::getKey(Key::D) || Input::getKey(Key::Right)) v += 1;
-        if (Input::getKey(Key::A) || Input::getKey(Key::Left)) v -= 1;
+        if (KeyBindings::held("right")) v += 1;
+        if (KeyBindings::held("left")) v -= 1;
         v += Input::gamepadStick().x;
     }
     return std::clamp(v, -1.0f, 1.0f);

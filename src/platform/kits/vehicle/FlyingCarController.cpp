@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,14 +40,14 @@ void FlyingCarController::update() {
     float lift = (held(climb) ? 1.0f : 0.0f) - (held(sink) ? 1.0f : 0.0f);
     if (keys && !(joystick && joystick->keys && joystick->isActiveAndEnabled())) {
         // The panel's joystick already reads WASD; read them here only without one.
-        if (Input::getKey(Key::W) || Input::getKey(Key::Up)) stick.y += 1;
-        if (Input::getKey(Key::S) || Input::getKey(Key::Down)) stick.y -= 1;
-        if (Input::getKey(Key::D) || Input::getKey(Key::Right)) stick.x += 1;
-        if (Input::getKey(Key::A) || Input::getKey(Key::Left)) stick.x -= 1;
+        if (KeyBindings::held("forward")) stick.y += 1;
+        if (KeyBindings::held("back")) stick.y -= 1;
+        if (KeyBindings::held("right")) stick.x += 1;
+        if (KeyBindings::held("left")) stick.x -= 1;
     }
     if (keys) {
-        if (Input::getKey(Key::Space)) lift += 1;
-        if (Input::getKey(Key::LeftShift) || Input::getKey(Key::Q)) lift -= 1;
+        if (KeyBindings::held("climb")) lift += 1;
+        if (KeyBindings::held("sink")) lift -= 1;
     }
     stick = glm::clamp(stick, Vec2(-1), Vec2(1));
     lift = std::clamp(lift, -1.0f, 1.0f);
