@@ -24,9 +24,9 @@ Color hex(unsigned rgb, float a = 1) {
 
 } // namespace
 
-const std::vector<int>& GameIcon::sizes() {
-    static const std::vector<int> s{16, 24, 32, 48, 64, 128, 256, 512};
-    return s;
+std::span<const int> GameIcon::sizes() {
+    static constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+    return kSizes;
 }
 
 void GameIcon::draw(PixelCanvas& c) {

@@ -33,11 +33,11 @@ struct Options {
     std::string platform = "desktop";
     bool fullscreen = false;
     int width = 1280, height = 720;
-    bool sizeGiven = false;  // --size was given: it wins over the saved window size for this run
+    bool sizeGiven = false; // --size was given: it wins over the saved window size for this run
     bool checkData = false;
     std::string checkDataDir; // empty: the shipped data
     std::string logFile;
-    std::string writeIcons;   // --write-icons DIR: draw the desktop icons there and exit
+    std::string writeIcons; // --write-icons DIR: draw the desktop icons there and exit
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     struct Result;

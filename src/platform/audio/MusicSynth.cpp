@@ -42,13 +42,14 @@ private:
 // A loop of whole beats; what is written past its end lands at its start.
 class Loop {
 public:
-    Loop(float bpm, int beats) : beat_(60.0f / bpm), s_(static_cast<std::size_t>(beat_ * static_cast<float>(beats) * kRate)) {}
+    Loop(float bpm, int beats)
+        : beat_(60.0f / bpm), s_(static_cast<std::size_t>(beat_ * static_cast<float>(beats) * kRate)) {}
 
     // A pitched note: `shape` at `freq`, `amp` loud, with an attack and an exponential release
     // after `length` beats.
     template <class Shape>
-    void note(float atBeat, float length, float freq, float amp, Shape shape, float attack = 0.01f, float release = 0.15f,
-              float decay = 0) {
+    void note(float atBeat, float length, float freq, float amp, Shape shape, float attack = 0.01f,
+              float release = 0.15f, float decay = 0) {
         const float start = atBeat * beat_, hold = length * beat_;
         const std::size_t n = static_cast<std::size_t>((hold + release * 5) * kRate);
         const std::size_t first = static_cast<std::size_t>(start * kRate);
@@ -106,13 +107,15 @@ std::vector<float> menu() {
         const float bar = static_cast<float>(c * 8);
         const int r = roots[c], third = r + thirds[c], fifth = r + 7;
         for (int n : {r, third, fifth})
-            l.note(bar, 7.6f, midi(n), 0.12f, [](float p) { return soft(p) + 0.4f * sine(p * 1.003f); }, 0.6f, 0.5f);
+            l.note(
+                bar, 7.6f, midi(n), 0.12f, [](float p) { return soft(p) + 0.4f * sine(p * 1.003f); }, 0.6f, 0.5f);
         for (int b = 0; b < 8; ++b)
             l.note(bar + static_cast<float>(b), 0.8f, midi(r - 24 + (b % 4 == 3 ? 7 : 0)), 0.35f, soft, 0.01f, 0.12f);
         const int arp[8] = {r + 12, third + 12, fifth + 12, third + 12, r + 24, fifth + 12, third + 12, fifth + 12};
         for (int e = 0; e < 16; ++e)
             l.note(bar + 0.5f * static_cast<float>(e), 0.35f, midi(arp[e % 8]), 0.09f, square, 0.005f, 0.08f, 0.25f);
-        for (int b = 0; b < 8; ++b) l.hiss(bar + static_cast<float>(b) + 0.5f, 0.05f, 0.03f, 0.5f, 101u + static_cast<std::uint32_t>(b));
+        for (int b = 0; b < 8; ++b)
+            l.hiss(bar + static_cast<float>(b) + 0.5f, 0.05f, 0.03f, 0.5f, 101u + static_cast<std::uint32_t>(b));
     }
     return l.finish();
 }
@@ -132,12 +135,14 @@ std::vector<float> play() {
             l.hiss(at + 0.5f, 0.12f, 0.025f, 0.6f, 31u + static_cast<std::uint32_t>(b));
         }
         for (int e = 0; e < 16; ++e)
-            l.note(bar + 0.5f * static_cast<float>(e), 0.4f, midi(r - 12 + (e % 4 == 2 ? 12 : 0)), 0.3f, saw, 0.004f, 0.05f);
+            l.note(bar + 0.5f * static_cast<float>(e), 0.4f, midi(r - 12 + (e % 4 == 2 ? 12 : 0)), 0.3f, saw, 0.004f,
+                   0.05f);
         for (int n : {r + 12, r + 15 + (c == 1 || c == 2 ? 1 : 0), r + 19})
             l.note(bar, 7.8f, midi(n), 0.05f, soft, 0.3f, 0.4f);
         if (c % 2 == 1)
             for (int e = 0; e < 16; ++e)
-                l.note(bar + 0.5f * static_cast<float>(e), 0.3f, midi(62 + riff[e]), 0.13f, square, 0.005f, 0.06f, 0.3f);
+                l.note(bar + 0.5f * static_cast<float>(e), 0.3f, midi(62 + riff[e]), 0.13f, square, 0.005f, 0.06f,
+                       0.3f);
     }
     return l.finish();
 }

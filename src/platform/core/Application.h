@@ -1,8 +1,8 @@
 #pragma once
-// The running program as the game sees it: the way to end it, and whether it has the focus. quit() only asks; the front end
-// that runs the frames (the window or the headless runner) finishes the frame in progress and
-// then leaves its loop, so the frame's end (destroys, saved preferences) still happens.
-// Main thread only.
+// The running program as the game sees it: the way to end it, and whether it has the focus.
+// quit() only asks; the front end that runs the frames (the window or the headless runner)
+// finishes the frame in progress and then leaves its loop, so the frame's end (destroys, saved
+// preferences) still happens. Main thread only.
 namespace zk {
 
 class Application {

@@ -14,10 +14,10 @@ public:
         bool quit = false;
         bool toggleFullscreen = false;
         bool toggleFrameTime = false;
-        bool focusLost = false;   // the window lost the keyboard's focus, or was minimised
+        bool focusLost = false; // the window lost the keyboard's focus, or was minimised
         bool focusGained = false;
         bool minimised = false;
-        bool restored = false;    // shown again after being minimised
+        bool restored = false; // shown again after being minimised
     };
     DesktopEvents() = default;
     ~DesktopEvents();

@@ -29,7 +29,8 @@ void PixelCanvas::fill(const Shape& shape, const Paint& paint) {
             if (cover <= 0) continue;
             const Color c = paint(p);
             const float a = std::clamp(c.a, 0.0f, 1.0f) * cover;
-            Color& d = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+            Color& d =
+                pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
             d = {c.r * a + d.r * (1 - a), c.g * a + d.g * (1 - a), c.b * a + d.b * (1 - a), a + d.a * (1 - a)};
         }
 }
@@ -39,7 +40,8 @@ void PixelCanvas::fill(const Shape& shape, Color color) {
 }
 
 Color PixelCanvas::pixel(int x, int y) const {
-    const Color& p = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    const Color& p =
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
     if (p.a <= 0) return {0, 0, 0, 0};
     return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }
@@ -47,7 +49,9 @@ Color PixelCanvas::pixel(int x, int y) const {
 std::vector<std::uint8_t> PixelCanvas::rgba() const {
     std::vector<std::uint8_t> out;
     out.reserve(pixels_.size() * 4);
-    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             const Color c = pixel(x, y);
@@ -92,7 +96,8 @@ PixelCanvas::Shape PixelCanvas::polygon(std::vector<Vec2> v) {
             const Vec2 b = w - e * (len2 > 0 ? std::clamp(glm::dot(w, e) / len2, 0.0f, 1.0f) : 0.0f);
             d = std::min(d, glm::dot(b, b));
             // Crossings of a ray to the right: an odd count is inside.
-            if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+            if ((v[i].y > p.y) != (v[j].y > p.y) &&
+                p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
                 inside = !inside;
         }
         return (inside ? -1.0f : 1.0f) * std::sqrt(d);

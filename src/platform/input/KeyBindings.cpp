@@ -41,10 +41,22 @@ struct Named {
     const char* name;
     int code;
 };
-constexpr std::array<Named, 16> kNamed{{{"escape", 1001}, {"return", 1002}, {"space", 1003}, {"backspace", 1004},
-                                        {"tab", 1005}, {"up", 1006}, {"down", 1007}, {"left", 1008}, {"right", 1009},
-                                        {"shift", 1010}, {"control", 1011}, {"f1", 1012}, {"f2", 1013}, {"f3", 1014},
-                                        {"f11", 1015}, {"unknown", 0}}};
+constexpr std::array<Named, 16> kNamed{{{"escape", 1001},
+                                        {"return", 1002},
+                                        {"space", 1003},
+                                        {"backspace", 1004},
+                                        {"tab", 1005},
+                                        {"up", 1006},
+                                        {"down", 1007},
+                                        {"left", 1008},
+                                        {"right", 1009},
+                                        {"shift", 1010},
+                                        {"control", 1011},
+                                        {"f1", 1012},
+                                        {"f2", 1013},
+                                        {"f3", 1014},
+                                        {"f11", 1015},
+                                        {"unknown", 0}}};
 
 } // namespace
 
@@ -83,11 +95,16 @@ bool KeyBindings::pressed(std::string_view action) {
 
 bool KeyBindings::bindable(Key k) {
     switch (k) {
-    case Key::Unknown: case Key::Escape: case Key::Tab: case Key::Return:
-    case Key::F1: case Key::F2: case Key::F3: case Key::F11: case Key::Count:
-        return false;
-    default:
-        return true;
+    case Key::Unknown:
+    case Key::Escape:
+    case Key::Tab:
+    case Key::Return:
+    case Key::F1:
+    case Key::F2:
+    case Key::F3:
+    case Key::F11:
+    case Key::Count: return false;
+    default: return true;
     }
 }
 

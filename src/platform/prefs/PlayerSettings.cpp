@@ -88,7 +88,8 @@ void PlayerSettings::set(Id id, int value) {
     int& slot = state().values[static_cast<std::size_t>(id)];
     const bool changed = slot != v;
     slot = v;
-    if (Prefs::getInt(spec(id).key, spec(id).defaultValue) != v || !Prefs::hasKey(spec(id).key)) Prefs::setInt(spec(id).key, v);
+    if (Prefs::getInt(spec(id).key, spec(id).defaultValue) != v || !Prefs::hasKey(spec(id).key))
+        Prefs::setInt(spec(id).key, v);
     if (changed) tell(id);
 }
 

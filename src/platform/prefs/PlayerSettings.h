@@ -25,16 +25,16 @@ public:
         MasterVolume, // percent, 0 to 100
         MusicVolume,
         EffectsVolume,
-        Fullscreen,   // 0 or 1
-        WindowWidth,  // pixels of the window when not full screen
+        Fullscreen,  // 0 or 1
+        WindowWidth, // pixels of the window when not full screen
         WindowHeight,
-        Shadows,      // 0 or 1
+        Shadows,       // 0 or 1
         ShadowMapSize, // texels across: 512, 1024, 2048, 4096
-        Detail,       // level of detail of curved shapes: 0 low, 1 medium, 2 high
-        RenderScale,  // percent of the window's pixels the 3D scene is drawn at: 50, 75, 100
-        Vsync,        // 0 or 1
-        FrameTime,    // the frame-time read-out: 0 or 1
-        InvertStick,  // the gamepad stick's vertical axis turned over: 0 or 1
+        Detail,        // level of detail of curved shapes: 0 low, 1 medium, 2 high
+        RenderScale,   // percent of the window's pixels the 3D scene is drawn at: 50, 75, 100
+        Vsync,         // 0 or 1
+        FrameTime,     // the frame-time read-out: 0 or 1
+        InvertStick,   // the gamepad stick's vertical axis turned over: 0 or 1
         Count
     };
     struct Spec {

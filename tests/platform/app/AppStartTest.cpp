@@ -6,6 +6,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Options.h"
 #include "platform/core/Application.h"
+#include "platform/core/DataDir.h"
 #include "platform/core/Time.h"
 #include "platform/kits/adverts/AdvertService.h"
 #include "platform/kits/adverts/HouseAdProvider.h"
@@ -55,7 +56,7 @@ TEST(AppStart, SetsUpTheRunInOrderWithTheProgramsStepsAndTakesItDownBackwards) {
                   (Names{"types", "process", "program", "settings", "saved progress", "engine", "adverts"}));
         start.run();
         EXPECT_EQ(seen, (Names{"program's types", "program",
-                               "front end's settings from " + std::string(ZK_DATA_DIR) + "/settings.json", "configure"}));
+                               "front end's settings from " + DataDir::path() + "/settings.json", "configure"}));
         EXPECT_EQ(Input::platform(), Platform::Android);
         EXPECT_FALSE(Application::isQuitRequested());
         EXPECT_EQ(Time::frameCount(), 0);

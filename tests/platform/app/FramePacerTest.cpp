@@ -15,11 +15,12 @@ TEST(FramePacer, WithoutVsyncOrWithAVsyncThatDoesNotWaitFramesKeepToTheDisplaysR
         bool vsync;
         double took, sleep;
     };
-    for (const Case c : {Case{false, 0.002, 0.018}, Case{false, 0.019, 0.001}, Case{false, 0.02, 0}, Case{false, 0.05, 0},
-                         // The swap waited (about a period): no sleep on top of it.
-                         Case{true, 0.0199, 0}, Case{true, 0.016, 0},
-                         // It did not wait (a virtual display): paced a little short of the period.
-                         Case{true, 0.002, 0.0174}, Case{false, -1, 0}}) {
+    for (const Case c :
+         {Case{false, 0.002, 0.018}, Case{false, 0.019, 0.001}, Case{false, 0.02, 0}, Case{false, 0.05, 0},
+          // The swap waited (about a period): no sleep on top of it.
+          Case{true, 0.0199, 0}, Case{true, 0.016, 0},
+          // It did not wait (a virtual display): paced a little short of the period.
+          Case{true, 0.002, 0.0174}, Case{false, -1, 0}}) {
         p.setVsync(c.vsync);
         EXPECT_NEAR(p.sleepAfter(c.took), c.sleep, 1e-9) << c.vsync << " " << c.took;
     }

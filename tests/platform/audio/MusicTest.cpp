@@ -26,7 +26,9 @@ struct Volumes {
     }
 };
 
-std::shared_ptr<const AudioClip> constant(float v) { return std::make_shared<const AudioClip>("c", std::vector<float>(64, v)); }
+std::shared_ptr<const AudioClip> constant(float v) {
+    return std::make_shared<const AudioClip>("c", std::vector<float>(64, v));
+}
 
 TEST(Music, EachBusIsMixedUnderItsOwnVolumeAndAllUnderTheMaster) {
     Volumes guard;

@@ -26,9 +26,9 @@ TEST_F(KeyBindingsTest, TheDefaultsAreTheKeysTheGameAlwaysHad) {
         const char* action;
         Key key, second;
     };
-    for (const Case c : {Case{"forward", Key::W, Key::Up}, Case{"back", Key::S, Key::Down}, Case{"left", Key::A, Key::Left},
-                         Case{"right", Key::D, Key::Right}, Case{"climb", Key::Space, Key::Unknown},
-                         Case{"sink", Key::LeftShift, Key::Q}}) {
+    for (const Case c : {Case{"forward", Key::W, Key::Up}, Case{"back", Key::S, Key::Down},
+                         Case{"left", Key::A, Key::Left}, Case{"right", Key::D, Key::Right},
+                         Case{"climb", Key::Space, Key::Unknown}, Case{"sink", Key::LeftShift, Key::Q}}) {
         SCOPED_TRACE(c.action);
         ASSERT_NE(KeyBindings::find(c.action), nullptr);
         EXPECT_EQ(KeyBindings::key(c.action), c.key);

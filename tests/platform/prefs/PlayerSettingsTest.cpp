@@ -87,9 +87,9 @@ TEST_F(PlayerSettingsTest, ADamagedOrOutOfRangeValueFallsBackToItsDefaultAndSays
         {"settings.vsync", 0, Id::Vsync, 0},
     };
     for (const Case& c : cases) Prefs::setInt(c.key, c.stored);
-    Prefs::setInt("settings.key.forward", 27);   // not a key
-    Prefs::setInt("settings.key.back", 1001);    // Escape: not bindable
-    Prefs::setInt("settings.key.left", 'e');     // fine
+    Prefs::setInt("settings.key.forward", 27); // not a key
+    Prefs::setInt("settings.key.back", 1001);  // Escape: not bindable
+    Prefs::setInt("settings.key.left", 'e');   // fine
     LogCapture log;
     restart();
     for (const Case& c : cases) {
