@@ -1,5 +1,6 @@
 #include "game/WayHome.h"
 
+#include "frontend/SettingsScreen.h"
 #include "frontend/excavatorselectionscript.h"
 #include "platform/app/Engine.h"
 #include "platform/core/World.h"
@@ -17,7 +18,8 @@ WayHome::WayHome(Engine& engine) : engine_(engine), controls_(engine.world()) {}
 
 bool WayHome::arrived() const {
     SceneManager& scenes = engine_.scenes();
-    return !scenes.isLoading() && scenes.activeSceneName() == kMenu;
+    // The settings screen over the menu hides it: not there yet.
+    return !scenes.isLoading() && scenes.activeSceneName() == kMenu && !SettingsScreen::find(engine_.world());
 }
 
 std::string WayHome::pressFirst(std::initializer_list<const char*> ops) {
@@ -39,7 +41,7 @@ std::string WayHome::step() {
     std::string did;
     if (world.find(kAdvert)) {
         if (controls_.pressObject(kAdvertClose)) did = "close the advert";
-    } else if (did = pressFirst({"Home", "homeButtonPressed", "backBtnPressed", "backlevel", "btnBack"});
+    } else if (did = pressFirst({"CloseSettings", "Home", "homeButtonPressed", "backBtnPressed", "backlevel", "btnBack"});
                !did.empty()) {
     } else if (Input::platform() == Platform::Android && world.findObjectOfType<excavatorselectionscript>()) {
         Input::queueKey(Key::Escape, true);

@@ -1,10 +1,10 @@
 #pragma once
 // The ways a player goes back to the main menu, tried from wherever the game is: the advert's
-// close button, then a button that goes home (the dialogs' and the level select's), the back
-// key on Android, then whatever leads to one of those (the pause button, the panels' skip,
-// close and play buttons), and out of the garage its select with the free robot. Only what a
-// finger or the back key could do now: a control counts while it is active, interactable, on
-// screen and on top at its middle (PilotControls).
+// close button, then the settings screen's back button, a button that goes home (the dialogs'
+// and the level select's), the back key on Android, then whatever leads to one of those (the
+// pause button, the panels' skip, close and play buttons), and out of the garage its select with
+// the free robot. Only what a finger or the back key could do now: a control counts while it is
+// active, interactable, on screen and on top at its middle (PilotControls).
 //
 // Lifetime: one per way home; step() once a frame, after the frame, until the main menu is up.
 #include "game/PilotControls.h"
@@ -21,7 +21,7 @@ public:
 
     // Does the next thing on the way (or waits for the game); what it did, empty when nothing.
     std::string step();
-    // The main menu is loaded and nothing is loading.
+    // The main menu is loaded, nothing is loading and no settings screen covers it.
     bool arrived() const;
     // The steps taken, for a dead end's report: "Skip, PauseGame, Home", repeats counted.
     std::string taken() const;

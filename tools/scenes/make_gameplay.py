@@ -176,6 +176,15 @@ def hold_button(name, sprite, anchor, pos, size, active=True, caption=None, colo
               comps=[image(sprite, color=color), comp("Button", onClick=[])], children=children)
 
 
+def settings_button(anchor, pos, size, pivot=None):
+    # Opens the settings screen over the dialog (SettingsButton, its click bound to itself).
+    path = "Canvas/PauseDialog/Panel/Settings"
+    b = button("Settings", "buttonGray", [call(path, "SettingsButton", "OpenSettings")], anchor=anchor, pivot=pivot,
+               pos=pos, size=size, caption="SETTINGS", caption_size=30)
+    b["components"].append(comp("SettingsButton"))
+    return b
+
+
 def round_button(name, color, caption, bindings, anchor, pos, diameter, caption_size=26, caption_color=INK,
                  active=True):
     return button(name, "circle", bindings, anchor=anchor, pos=pos, size=(diameter, diameter), active=active,
@@ -851,12 +860,13 @@ def dialogs():
         legend.append(label("Action%d" % i, action, 22, INK, anchor=(0, 1), pivot=(0, 1), pos=(208, y), box=(250, 32),
                             align="MiddleLeft"))
     pause = dim("PauseDialog", [
-        panel_box("Keys", (480, 420), legend, pos=(260, 0)),
-        panel_box("Panel", (460, 420), [
+        panel_box("Keys", (480, 500), legend, pos=(260, 0)),
+        panel_box("Panel", (460, 500), [
             label("Title", "PAUSED", 52, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -30), box=(420, 70)),
             keyed(button("Resume", "buttonGreen", [ctl("ResumeGame")], anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -120),
                          size=(300, 80), caption="RESUME", caption_size=34), "resume"),
             aim_switch(),
+            settings_button(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -288), size=(300, 60)),
         ] + row([("Replay", "button", "RETRY", "Replay"), ("Home", "buttonBlue", "HOME", "Home")]), pos=(-240, 0)),
     ])
     info = ui("InfoDialog", size=(760, 470), scale=[0, 0, 1], comps=[image(color=PANEL, rounded=28)], children=[
