@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MusicSynth.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/audio/SoundLibrary.h"
@@ -11,6 +12,8 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <cmath>
 
 namespace zk {
@@ -100,8 +103,14 @@ void AudioSystem::reapEnded() {
     }
 }
 
+std::map<std::string, std::shared_ptr<const AudioClip>>& AudioSystem::madeMusic() {
+    static std::map<std::string, std::shared_ptr<const AudioClip>> made;
+    return made;
+}
+
 void AudioSystem::endOfFrame(World& world) {
     (void)world;
+    takeMadeMusic();
     backend_->update(Time::unscaledDeltaTime());
     reapEnded();
     for (Tracked& t : voices_) {
@@ -131,13 +140,49 @@ void AudioSystem::playMusic(const std::string& clip) {
     musicVoice_ = 0;
     music_ = clip;
     if (clip.empty()) return;
+    if (recording_) {
+        startMusic(nullptr);
+        return;
+    }
+    // Making a loop takes a tenth of a second or so: it is made aside, once, and starts when
+    // ready, rather than holding up the frame that asked for it (the first one, or a scene load).
+    // A file of its name in the sounds' directory is the sound library's to read.
+    const std::string file = SoundLibrary::soundDir() + "/" + clip + ".wav";
+    std::error_code ec;
+    if (auto made = madeMusic().find(clip); made != madeMusic().end()) {
+        startMusic(made->second);
+    } else if (std::filesystem::is_regular_file(file, ec) || !MusicSynth::isMusic(clip)) {
+        startMusic(SoundLibrary::get(clip));
+    } else if (!making_.valid() || makingName_ != clip) {
+        makingName_ = clip;
+        making_ = std::async(std::launch::async, [clip] {
+            std::optional<AudioClip> m = MusicSynth::make(clip);
+            return m ? std::make_shared<const AudioClip>(std::move(*m)) : nullptr;
+        });
+    }
+}
+
+void AudioSystem::startMusic(std::shared_ptr<const AudioClip> clip) {
     AudioBackend::PlayRequest r;
-    r.clipName = clip;
-    r.clip = recording_ ? nullptr : SoundLibrary::get(clip);
+    r.clipName = music_;
+    r.clip = std::move(clip);
     r.source = "music";
     r.loop = true;
     r.bus = AudioBus::Music;
     musicVoice_ = backend_->play(r);
+}
+
+void AudioSystem::takeMadeMusic() {
+    if (!making_.valid() || making_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    std::shared_ptr<const AudioClip> clip = making_.get();
+    madeMusic()[makingName_] = clip;
+    if (makingName_ == music_ && musicVoice_ == 0) startMusic(std::move(clip));
+    // Asked for another while this one was being made: make that one now.
+    else if (!music_.empty() && musicVoice_ == 0 && !madeMusic().count(music_)) {
+        const std::string wanted = music_;
+        music_.clear();
+        playMusic(wanted);
+    }
 }
 
 } // namespace zk

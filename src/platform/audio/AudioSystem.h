@@ -12,6 +12,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/WorldSystem.h"
 
+#include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +47,9 @@ public:
 
     // Music: one loop at a time on the music bus, going on across scene loads until another is
     // asked for. Asking for the one playing changes nothing; an empty name stops it. The
-    // recording back end records the request without making the music.
+    // recording back end records the request without making the music; otherwise a loop made
+    // in code is made on a thread of its own the first time and starts at the end of the frame
+    // in which it is ready.
     void playMusic(const std::string& clip);
     const std::string& music() const { return music_; }
     bool isMusicPlaying() const { return musicVoice_ != 0 && backend_->isPlaying(musicVoice_); }
@@ -63,8 +67,15 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     RecordingAudioBackend* recording_ = nullptr;
     std::vector<Tracked> voices_;
+    void startMusic(std::shared_ptr<const AudioClip> clip);
+    void takeMadeMusic();
+    // The loops made so far in this process, by name.
+    static std::map<std::string, std::shared_ptr<const AudioClip>>& madeMusic();
+
     std::string music_;
     AudioBackend::VoiceId musicVoice_ = 0;
+    std::future<std::shared_ptr<const AudioClip>> making_;
+    std::string makingName_;
 };
 
 } // namespace zk

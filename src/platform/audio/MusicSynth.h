@@ -14,7 +14,8 @@ class MusicSynth {
 public:
     static constexpr std::string_view kMenu = "musicMenu";
     static constexpr std::string_view kPlay = "musicPlay";
-    // nullopt for a name that is not a piece of music.
+    static bool isMusic(std::string_view name) { return name == kMenu || name == kPlay; }
+    // nullopt for a name that is not a piece of music. Touches nothing shared: any thread.
     static std::optional<AudioClip> make(std::string_view name);
 };
 
