@@ -1,7 +1,9 @@
 #include "frontend/SelectionScene.h"
 
 #include "frontend/FrontEndScenes.h"
+#include "frontend/LevelBadge.h"
 #include "frontend/excavatorselectionscript.h"
+#include "mission/LevelResults.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace zk {
@@ -62,6 +65,17 @@ void SelectionScene::start() {
         }
         if (Transform* lock = button->transform().child(0)) lock->gameObject().setActive(false);
         if (Button* b = button->getComponent<Button>()) b->setEnabled(true);
+    }
+    // Won levels show it, with their best result.
+    const int records = static_cast<int>(std::min<std::size_t>(levels.size(), kLevelButtons));
+    for (int i = 1; i <= records; ++i) {
+        const LevelResults::Result r = LevelResults::of(LevelResults::kRobot, i);
+        if (!r.won) continue;
+        if (GameObject* button = world().find(buttonName(i))) {
+            const auto kind = levels[static_cast<std::size_t>(i - 1)].isEnableTime ? LevelResults::Kind::TimeLeft
+                                                                                   : LevelResults::Kind::Kills;
+            LevelBadge::show(*button, LevelResults::text(r, kind));
+        }
     }
     Time::setTimeScale(1);
 }

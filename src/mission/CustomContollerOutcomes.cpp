@@ -1,12 +1,13 @@
 #include "mission/CustomContoller.h"
 
+#include "camera/SmoothFollow.h"
 #include "frontend/AdFacade.h"
 #include "frontend/excavatorselectionscript.h"
 #include "combat/PlayerHealthSystem.h"
 #include "mission/CustomContollerRefs.h"
 #include "mission/LevelManager.h"
+#include "mission/LevelResults.h"
 #include "mission/MissionScene.h"
-#include "camera/SmoothFollow.h"
 #include "opponents/gunners/VideoShooting.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Camera.h"
@@ -15,7 +16,9 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +96,10 @@ void CustomContoller::LevelSuccess() {
     // One transaction: a crash never keeps the cash without the unlock, or the reverse.
     std::vector<std::pair<std::string, int>> progress{{"1stlevelComplete", 1}, {"myCash", cash}};
     if (Prefs::getInt("LevelOpen") < next) progress.emplace_back("LevelOpen", next);
+    // The level select shows the win and the best result: the time left against the clock, else the kills.
+    const int result = level.isEnableTime ? static_cast<int>(std::ceil(std::clamp(levelTime, 0.0f, 1e6f)))
+                                          : enemyCounter;
+    for (auto& v : LevelResults::win(LevelResults::kRobot, level.levelNumber, result)) progress.push_back(std::move(v));
     Prefs::setInts(progress);
 
     Time::setTimeScale(0);

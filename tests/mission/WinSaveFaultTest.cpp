@@ -1,4 +1,5 @@
-// A win writes the player's progress ("1stlevelComplete", "myCash", "LevelOpen") in one commit.
+// A win writes the player's progress ("1stlevelComplete", "myCash", "LevelOpen", the level's
+// won flag and best result) in one commit.
 // When the disk refuses that commit, wherever in it that happens, the game must go on to its
 // success dialog as usual, say so in the log, and leave on disk either the progress from before
 // the win or the whole win, never a mix and never a file the next start takes for damaged.
@@ -39,8 +40,12 @@ using test::MissionFixture;
 using Values = std::map<std::string, int>;
 
 const Values kBefore = {{"LevelOpen", 7}, {"myCash", 100}};
-// Level 7 pays 250 and opens level 8.
-const Values kWon = {{"1stlevelComplete", 1}, {"LevelOpen", 8}, {"myCash", 350}};
+// Level 7 pays 250 and opens level 8; the level select is to show it won, with no kills.
+const Values kWon = {{"1stlevelComplete", 1},
+                     {"LevelBest.robot.7", 0},
+                     {"LevelOpen", 8},
+                     {"LevelWon.robot.7", 1},
+                     {"myCash", 350}};
 
 std::string show(const Values& v) {
     std::string s;
