@@ -30,6 +30,7 @@ public:
     // Reads everything, waits for the end; the exit status (128 + signal when killed).
     int wait();
 
+    int pid() const { return pid_; }
     const std::string& out() const { return out_; }
     const std::string& err() const { return err_; }
 

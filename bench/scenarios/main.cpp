@@ -7,8 +7,11 @@
 //   sceneload cached|uncached   menu to level select, level select to the mission
 //   memory LEVEL         peak and growth of memory over missions replayed
 //   render FRAMES        drawing level 5 in play at 1280x720 (needs a display)
+//   idle SECONDS         CPU share of the main menu idling in a window, vsync on and off
+//                        (needs a display)
 // All run headless in this process except where they start the executable, and render.
 #include "BattleScenario.h"
+#include "IdleScenario.h"
 #include "MemoryScenario.h"
 #include "RenderScenario.h"
 #include "SceneLoadScenario.h"
@@ -38,6 +41,7 @@ int runOne(const std::string& name, const std::string& arg) {
     if (name == "sceneload" && (arg == "cached" || arg == "uncached")) return zk::runSceneLoad(arg == "cached");
     if (name == "memory") return zk::runMemory(std::atoi(arg.c_str()));
     if (name == "render") return zk::runRender(arg.empty() ? 300 : std::atoi(arg.c_str()));
+    if (name == "idle") return zk::runIdle(arg.empty() ? 10 : std::atoi(arg.c_str()));
     std::fprintf(stderr, "zk_scenarios: no scenario '%s %s'\n", name.c_str(), arg.c_str());
     return 2;
 }
@@ -66,7 +70,10 @@ int main(int argc, char** argv) {
         {"startup", "10"}, {"sceneload", "cached"}, {"sceneload", "uncached"},
         {"simulation", "5"}, {"memory", "20"},
     };
-    if (std::getenv("DISPLAY")) all.push_back({"render", "300"}); // drawing needs a window
+    if (std::getenv("DISPLAY")) { // drawing needs a window
+        all.push_back({"render", "300"});
+        all.push_back({"idle", "10"});
+    }
     int failed = 0;
     for (const Scenario& s : all)
         if (spawnSelf(s) != 0) {
