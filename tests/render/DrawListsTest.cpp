@@ -113,6 +113,16 @@ TEST(DrawLists, ACurvedPrimitiveTakesTheCoarsestMeshThatKeepsItsShape) {
         EXPECT_EQ(levelOf(lists.view(), c.at), c.onScreen);
         EXPECT_EQ(levelOf(lists.casters(), c.at), c.inTheShadowMap);
     }
+    // A lower level of detail lets the coarser meshes in sooner, never a finer one.
+    DrawLists coarse;
+    coarse.setScreenBudget(3.0f);
+    coarse.collectView(view, Vec3(0), 600);
+    int coarser = 0;
+    for (const Case& c : cases) {
+        EXPECT_GE(levelOf(coarse.view(), c.at), levelOf(lists.view(), c.at)) << c.mesh << " at z " << c.at.z;
+        coarser += levelOf(coarse.view(), c.at) > levelOf(lists.view(), c.at);
+    }
+    EXPECT_GT(coarser, 0);
     world.clear();
 }
 

@@ -255,6 +255,74 @@ TEST_F(RenderTest, TheSunCastsAShadowOnlyWhileItsShadowsAreOn) {
     EXPECT_NEAR(brightness({3, 0, 0}), brightness({-3, 0, 0}), 0.05f) << "no shadow";
 }
 
+// The player's graphics settings: shadows off, a bigger shadow map, a lower render scale (the
+// scene drawn smaller and stretched over the window, the UI still at full size).
+TEST_F(RenderTest, TheGraphicsSettingsChangeWhatIsDrawnAtOnce) {
+    UiSystem ui(world);
+    Screen::setSize(640, 360);
+    GameObject& cam = world.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    auto* camera = cam.addComponent<Camera>();
+    cam.transform().setPosition({0, 15, -0.01f});
+    cam.transform().lookAt(Vec3(0));
+    GameObject& sunObject = world.createObject("Sun");
+    sunObject.addComponent<Light>();
+    sunObject.transform().setPosition({-10, 10, 0});
+    sunObject.transform().lookAt(Vec3(0));
+    GameObject& ground = world.createObject("Ground");
+    ground.transform().setLocalScale({20, 1, 20});
+    auto* sheet = ground.addComponent<MeshRenderer>();
+    sheet->mesh = "plane";
+    sheet->material = {"testWhite"};
+    GameObject& box = world.createObject("Box");
+    box.transform().setPosition({0, 2, 0});
+    box.transform().setLocalScale(Vec3(2));
+    box.addComponent<MeshRenderer>()->material = {"testWhite"};
+    GameObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>();
+    GameObject& corner = world.createObject("Corner", &canvas.transform());
+    auto* rt = corner.addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 1};
+    rt->sizeDelta = {40, 40};
+    corner.addComponent<Image>()->color = {1, 0, 0, 1};
+    auto brightness = [&](const Vec3& at) {
+        const Vec3 p = camera->worldToScreenPoint(at);
+        const Color c = pixel(static_cast<int>(p.x), 360 - 1 - static_cast<int>(p.y));
+        return c.r + c.g + c.b;
+    };
+    draw();
+    const float lit = brightness({-3, 0, 0}), shaded = brightness({3, 0, 0});
+    ASSERT_LT(shaded, lit - 0.5f);
+
+    RenderQuality q;
+    q.shadows = false;
+    renderer.setQuality(q);
+    draw();
+    EXPECT_NEAR(brightness({3, 0, 0}), brightness({-3, 0, 0}), 0.05f) << "shadows off";
+
+    q.shadows = true;
+    q.shadowMapSize = 4096;
+    q.detail = 0;
+    q.scale = 0.5f;
+    renderer.setQuality(q);
+    EXPECT_EQ(renderer.quality().shadowMapSize, 4096);
+    draw();
+    EXPECT_LT(brightness({3, 0, 0}), brightness({-3, 0, 0}) - 0.5f) << "the shadow, in the half-size scene";
+    EXPECT_NEAR(brightness({-3, 0, 0}), lit, 0.1f) << "the scene covers the window";
+    const Color c = pixel(5, 5);
+    EXPECT_GT(c.r, 0.9f) << "the UI over it, at full size";
+    EXPECT_LT(c.g, 0.1f);
+    const Color past = pixel(45, 45);
+    EXPECT_LT(past.r - past.g, 0.5f) << "and no bigger";
+
+    q.scale = 7;
+    q.shadowMapSize = 1;
+    renderer.setQuality(q);
+    EXPECT_FLOAT_EQ(renderer.quality().scale, 1.0f) << "brought into range";
+    EXPECT_EQ(renderer.quality().shadowMapSize, 256);
+}
+
 TEST_F(RenderTest, UiImageAndTextOverTheScene) {
     UiSystem ui(world);
     Screen::setSize(640, 360);
