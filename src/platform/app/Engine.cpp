@@ -133,6 +133,11 @@ void Engine::frame(double dt, double realDt) {
     for (auto& h : hooks_)
         if (h.before) h.before(dt, realDt);
     Input::beginFrame();
+    // The window's keys are settings (the window follows them), changed here in the frame so that
+    // a replay of a recording changes them where the recorded run did.
+    using Id = PlayerSettings::Id;
+    if (Input::getKeyDown(Key::F11)) PlayerSettings::set(Id::Fullscreen, !PlayerSettings::on(Id::Fullscreen));
+    if (Input::getKeyDown(Key::F3)) PlayerSettings::set(Id::FrameTime, !PlayerSettings::on(Id::FrameTime));
     world_.update(dt, realDt);
     world_.endFrame();
     for (auto& h : hooks_)

@@ -48,13 +48,6 @@ public:
     int width(const Options& o) const { return o.sizeGiven ? o.width : width_; }
     int height(const Options& o) const { return o.sizeGiven ? o.height : height_; }
 
-    // F11: the window turns at once, and the settings keep it.
-    void toggleFullscreen() {
-        savedFullscreen_ = !fullscreen_;
-        window_.setFullscreen(fullscreen_ = savedFullscreen_);
-        PlayerSettings::set(Id::Fullscreen, fullscreen_);
-    }
-
     void applyAll() {
         vsync_ = !PlayerSettings::on(Id::Vsync); // differs, so that apply() sets it
         apply();
@@ -134,8 +127,6 @@ int runDesktop(Engine& engine, const Options& o) {
             }
             break;
         }
-        if (req.toggleFullscreen) settings.toggleFullscreen();
-        if (req.toggleFrameTime) PlayerSettings::set(Id::FrameTime, !PlayerSettings::on(Id::FrameTime));
         if (req.focusLost) Application::setFocused(false);
         if (req.focusGained || req.restored) Application::setFocused(true);
         if (req.minimised) minimised = true, framesHidden = 0;

@@ -108,8 +108,6 @@ DesktopEvents::Requests DesktopEvents::pump(const GlWindow& win) {
             if (e.key.repeat) break;
             const Key k = mapKey(e.key.keysym.sym);
             const bool down = e.type == SDL_KEYDOWN;
-            if (down && k == Key::F11) req.toggleFullscreen = true;
-            if (down && k == Key::F3) req.toggleFrameTime = true;
             Input::queueKey(k, down);
             break;
         }

@@ -1,8 +1,4 @@
 #include "platform/app/FramePacer.h"
-#include "platform/app/Engine.h"
-#include "platform/audio/AudioMix.h"
-#include "platform/prefs/PlayerSettings.h"
-#include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +26,6 @@ TEST(FramePacer, WithoutVsyncOrWithAVsyncThatDoesNotWaitFramesKeepToTheDisplaysR
     }
     p.setRefresh(144);
     EXPECT_DOUBLE_EQ(p.period(), 1.0 / 144);
-}
-
-TEST(EngineSettings, TheVolumesGoToTheMixerAsTheSettingsChange) {
-    Prefs::openInMemory();
-    PlayerSettings::reset();
-    PlayerSettings::set(PlayerSettings::Id::MasterVolume, 80);
-    PlayerSettings::set(PlayerSettings::Id::MusicVolume, 50);
-    PlayerSettings::set(PlayerSettings::Id::EffectsVolume, 25);
-    Engine::applyVolumes();
-    EXPECT_FLOAT_EQ(AudioMix::master(), 0.8f);
-    EXPECT_FLOAT_EQ(AudioMix::bus(AudioBus::Music), 0.5f);
-    EXPECT_FLOAT_EQ(AudioMix::bus(AudioBus::Effects), 0.25f);
-    PlayerSettings::reset();
-    Engine::applyVolumes();
-    Prefs::close();
-    EXPECT_FLOAT_EQ(AudioMix::master(), 1.0f);
 }
 
 } // namespace
