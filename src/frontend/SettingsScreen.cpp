@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fmt/format.h>
 
 namespace zk {
 namespace {
@@ -40,15 +41,6 @@ const Color kFill{0.25f, 0.75f, 0.40f, 1};
 constexpr float kRowHeight = 50, kRowGap = 8, kColumn = 560, kHeader = 150;
 
 Box at(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) { return {anchor, anchor, pivot, position, size}; }
-
-std::string keyText(Key k) {
-    std::string s = keyName(k);
-    if (s == "shift") return "Shift";
-    if (s == "control") return "Ctrl";
-    if (s.size() == 1) return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(s[0]))));
-    s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
-    return s;
-}
 
 // A bound button: found by its operation, as a player's finger or the way home finds it.
 Button& boundButton(GameObject& parent, std::string name, const Box& box, Color color, std::string caption,
@@ -188,7 +180,8 @@ void SettingsScreen::build() {
 // Columns of rows: two side by side on a wide screen, one under the other on a tall one.
 GameObject& SettingsScreen::row(GameObject& column, int index, const std::string& label) {
     const float y = -static_cast<float>(index) * (kRowHeight + kRowGap);
-    GameObject& r = OverlayUi::panel(column, label, at({0.5f, 1}, {0.5f, 1}, {0, y}, {kColumn, kRowHeight}), kRow, 10);
+    const float width = column.getComponent<RectTransform>()->sizeDelta.x;
+    GameObject& r = OverlayUi::panel(column, label, at({0.5f, 1}, {0.5f, 1}, {0, y}, {width, kRowHeight}), kRow, 10);
     Text& t = OverlayUi::label(r, "Label", label, 26, kInk);
     t.setAlignment(TextAnchor::MiddleLeft);
     auto* rt = t.gameObject().getComponent<RectTransform>();
@@ -241,7 +234,8 @@ void SettingsScreen::volumeRow(GameObject& column, int index, const std::string&
 
 void SettingsScreen::keyRow(GameObject& column, int index, const std::string& action, const std::string& label) {
     GameObject& r = row(column, index, label);
-    Button& key = OverlayUi::button(r, "Key", at({1, 0.5f}, {1, 0.5f}, {-6, 0}, {220, 40}), kButton, "",
+    const float width = std::min(220.0f, r.getComponent<RectTransform>()->sizeDelta.x * 0.45f);
+    Button& key = OverlayUi::button(r, "Key", at({1, 0.5f}, {1, 0.5f}, {-6, 0}, {width, 40}), kButton, "",
                                     [this, action] { waitForKey(action); });
     Text* caption = key.gameObject().transform().child(0)->gameObject().getComponent<Text>();
     shown_.push_back({Ref<Text>(*caption), Id::Count, action, {}});
@@ -280,26 +274,27 @@ void SettingsScreen::buildGame(GameObject& panel, bool tall) {
 
 void SettingsScreen::buildKeys(GameObject& panel, bool tall) {
     const auto& actions = KeyBindings::actions();
-    // On a wide screen the actions go down two columns once one is full.
-    const int perColumn = tall ? 14 : 7;
-    GameObject* columns[2] = {nullptr, nullptr};
-    const float top = -kHeader;
-    for (int c = 0; c < 2; ++c) {
-        const Box box = tall ? at({0.5f, 1}, {0.5f, 1},
-                                  {0, top - static_cast<float>(c * perColumn) * (kRowHeight + kRowGap)}, {kColumn, 0})
-                             : at({0.5f, 1}, {0.5f, 1}, {(c == 0 ? -1 : 1) * (kColumn / 2 + 20), top}, {kColumn, 0});
-        columns[c] = &OverlayUi::panel(panel, c == 0 ? "Keys" : "More keys", box, {0, 0, 0, 0});
+    // The actions, then the reset, down the columns: one on a tall screen, up to three on a wide
+    // one (narrower as there are more).
+    const int places = static_cast<int>(actions.size()) + 1;
+    const int columnCount = tall ? 1 : std::clamp((places + 6) / 7, 1, 3);
+    const int perColumn = (places + columnCount - 1) / columnCount;
+    const float width = columnCount == 3 ? 380.0f : kColumn, gap = 20;
+    const float left = -(static_cast<float>(columnCount) * width + static_cast<float>(columnCount - 1) * gap) / 2;
+    std::vector<GameObject*> columns;
+    for (int c = 0; c < columnCount; ++c) {
+        const float x = left + width / 2 + static_cast<float>(c) * (width + gap);
+        const Box box = at({0.5f, 1}, {0.5f, 1}, {x, -kHeader}, {width, 0});
+        columns.push_back(&OverlayUi::panel(panel, c == 0 ? "Keys" : fmt::format("Keys{}", c + 1), box, {0, 0, 0, 0}));
     }
-    int shown = 0;
+    int place = 0;
     for (const KeyBindings::Action& a : actions) {
-        if (shown >= 2 * perColumn - 1) break; // the last place is the reset's
-        keyRow(*columns[shown / perColumn], shown % perColumn, a.name, a.label);
-        ++shown;
+        keyRow(*columns[static_cast<std::size_t>(place / perColumn)], place % perColumn, a.name, a.label);
+        ++place;
     }
-    GameObject& resetColumn = *columns[shown / perColumn];
-    GameObject& reset = row(resetColumn, shown % perColumn, "All keys");
-    boundButton(reset, "Reset", at({1, 0.5f}, {1, 0.5f}, {-6, 0}, {220, 40}), {0.85f, 0.35f, 0.30f, 1}, "RESET",
-                gameObject(), "ResetKeys");
+    GameObject& reset = row(*columns[static_cast<std::size_t>(place / perColumn)], place % perColumn, "All keys");
+    boundButton(reset, "Reset", at({1, 0.5f}, {1, 0.5f}, {-6, 0}, {std::min(220.0f, width * 0.45f), 40}),
+                {0.85f, 0.35f, 0.30f, 1}, "RESET", gameObject(), "ResetKeys");
     GameObject& hint = OverlayUi::panel(panel, "Hint", at({0.5f, 0}, {0.5f, 0}, {0, 96}, {kColumn, 40}), {0, 0, 0, 0});
     hint.getComponent<Image>()->raycastTarget = false;
     OverlayUi::label(hint, "Text", "Click a key, then press the new one (Escape keeps it)", 22, kInk);
@@ -312,13 +307,13 @@ void SettingsScreen::refresh() {
         if (!t) continue;
         if (!s.action.empty()) {
             const bool waiting = s.action == waiting_;
-            t->text = waiting ? "press a key..." : keyText(KeyBindings::key(s.action));
+            t->text = waiting ? "press a key..." : KeyBindings::displayName(KeyBindings::key(s.action));
             // The fixed second key, while it is free.
             const KeyBindings::Action* a = KeyBindings::find(s.action);
             const bool secondFree = a && a->second != Key::Unknown &&
                                     std::none_of(KeyBindings::actions().begin(), KeyBindings::actions().end(),
                                                  [&](const KeyBindings::Action& o) { return o.key == a->second; });
-            if (!waiting && secondFree) t->text += "  or  " + keyText(a->second);
+            if (!waiting && secondFree) t->text += "  or  " + KeyBindings::displayName(a->second);
             if (auto* img = t->gameObject().transform().parent()->gameObject().getComponent<Image>())
                 img->color = waiting ? kWaiting : kButton;
             continue;

@@ -1,12 +1,13 @@
 #include "game/GameTypes.h"
+#include "game/GameKeys.h"
 
 #include "camera/CamFollowScript.h"
 #include "camera/CameraShake.h"
 #include "camera/SmoothFollow.h"
 #include "camera/cuberotatecamera.h"
+#include "combat/AimAssist.h"
 #include "combat/CharacterMove.h"
 #include "combat/FightController.h"
-#include "combat/AimAssist.h"
 #include "combat/PLayerFireController.h"
 #include "combat/PlayerDeath.h"
 #include "combat/PlayerFire.h"
@@ -60,6 +61,7 @@
 
 namespace zk {
 void registerGameTypes() {
+    defineGameKeys();
     TypeRegistry::add(CustomContoller::staticType());
     TypeRegistry::add(JoystickEvent::staticType());
     TypeRegistry::add(RobotActivator::staticType());

@@ -41,7 +41,8 @@ std::string WayHome::step() {
     std::string did;
     if (world.find(kAdvert)) {
         if (controls_.pressObject(kAdvertClose)) did = "close the advert";
-    } else if (did = pressFirst({"CloseSettings", "Home", "homeButtonPressed", "backBtnPressed", "backlevel", "btnBack"});
+    } else if (did = pressFirst(
+                   {"CloseSettings", "Home", "homeButtonPressed", "backBtnPressed", "backlevel", "btnBack"});
                !did.empty()) {
     } else if (Input::platform() == Platform::Android && world.findObjectOfType<excavatorselectionscript>()) {
         Input::queueKey(Key::Escape, true);

@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/prefs/PlayerSettings.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/KeyShortcut.h"
@@ -156,6 +157,38 @@ TEST_F(Keys, EveryActionOfAMissionHasItsKey) {
     EXPECT_TRUE(active("Car1")) << "E gets in";
 }
 
+// A key rebound on the settings screen works in play at once, and the old one no longer does; the
+// walk follows its rebound key too, and the pause dialog's legend shows the new keys.
+TEST_F(Keys, AReboundKeyWorksInPlay) {
+    startMission(3, 3);
+    const std::string robot = "Robot3/";
+    ASSERT_TRUE(PlayerSettings::rebindKey("punch", Key::U));
+    press(Key::J);
+    EXPECT_FALSE(colliderOn(robot + "Model/Upper/ArmR/HandR")) << "J no longer punches";
+    frames(60);
+    press(Key::U);
+    EXPECT_TRUE(colliderOn(robot + "Model/Upper/ArmR/HandR")) << "U punches";
+
+    ASSERT_TRUE(PlayerSettings::rebindKey("walkForward", Key::I));
+    const Vec3 from = world().findIncludingInactive("Robot3")->transform().position();
+    Input::queueKey(Key::I, true);
+    frames(60);
+    Input::queueKey(Key::I, false);
+    frames(1);
+    EXPECT_GT(glm::distance(world().findIncludingInactive("Robot3")->transform().position(), from), 1.0f) << "I walks";
+
+    press(Key::Escape);
+    ASSERT_TRUE(active("Canvas/PauseDialog"));
+    frames(1);
+    std::string legend;
+    for (int i = 0; i < 10; ++i)
+        if (GameObject* row = world().findIncludingInactive("Canvas/PauseDialog/Keys/Keys" + std::to_string(i)))
+            legend += row->getComponent<Text>()->text + "|";
+    EXPECT_NE(legend.find("U   L   K"), std::string::npos) << legend;
+    EXPECT_NE(legend.find("I A S D"), std::string::npos) << legend;
+    PlayerSettings::resetKeys();
+}
+
 // docs/controls.md names every key the shipped scenes give a control, and the pause dialog's
 // legend too.
 TEST_F(Keys, TheControlsPageAndThePauseDialogListEveryKey) {
@@ -178,7 +211,8 @@ TEST_F(Keys, TheControlsPageAndThePauseDialogListEveryKey) {
         std::vector<KeyShortcut*> found;
         for (GameObject* root : world().roots()) {
             root->getComponentsInChildren<KeyShortcut>(found, true);
-            for (const KeyShortcut* k : found) keys.insert(k->key);
+            // A shortcut may name an action of the key bindings: its key, as bound now.
+            for (const KeyShortcut* k : found) keys.insert(keyName(k->boundKey()));
         }
         ASSERT_FALSE(keys.empty()) << name;
         for (const std::string& k : keys) {

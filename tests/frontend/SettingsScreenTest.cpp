@@ -43,6 +43,14 @@ protected:
         frames(1);
     }
     SettingsScreen* screen() { return SettingsScreen::find(engine->world()); }
+    // The path of a row's control on the keys page, in whichever column the row is.
+    std::string path(const std::string& rowAndControl) {
+        for (const char* column : {"Keys", "Keys2", "Keys3"}) {
+            const std::string p = std::string("SettingsScreen/Body/Panel/") + column + "/" + rowAndControl;
+            if (engine->world().find(p)) return p;
+        }
+        return "(no " + rowAndControl + ")";
+    }
     std::string text(const std::string& path) {
         GameObject* o = engine->world().find(path);
         Text* t = o ? o->getComponent<Text>() : nullptr;
@@ -114,23 +122,23 @@ TEST_F(SettingsScreenTest, AKeyIsReboundByPressingItAndTheDefaultsComeBack) {
     EXPECT_EQ(screen()->page(), SettingsScreen::Page::Keys);
     EXPECT_EQ(text(kKeys + "Walk forward/Key/Caption"), "W  or  Up");
     tap(kKeys + "Walk forward/Key");
-    EXPECT_EQ(screen()->waitingFor(), "forward");
+    EXPECT_EQ(screen()->waitingFor(), "walkForward");
     key(Key::F3); // a key no action may have: still waiting
-    EXPECT_EQ(screen()->waitingFor(), "forward");
+    EXPECT_EQ(screen()->waitingFor(), "walkForward");
     key(Key::E);
     EXPECT_EQ(screen()->waitingFor(), "");
-    EXPECT_EQ(KeyBindings::key("forward"), Key::E);
-    EXPECT_EQ(Prefs::getInt("settings.key.forward"), 'e');
+    EXPECT_EQ(KeyBindings::key("walkForward"), Key::E);
+    EXPECT_EQ(Prefs::getInt("settings.key.walkForward"), 'e');
     EXPECT_EQ(text(kKeys + "Walk forward/Key/Caption"), "E  or  Up");
 
     // Escape gives up a wait and does not close the screen; then it closes it.
     tap(kKeys + "Walk back/Key");
     key(Key::Escape);
-    EXPECT_EQ(KeyBindings::key("back"), Key::S);
+    EXPECT_EQ(KeyBindings::key("walkBack"), Key::S);
     ASSERT_NE(screen(), nullptr);
-    tap(kKeys + "All keys/Reset");
-    EXPECT_EQ(KeyBindings::key("forward"), Key::W);
-    EXPECT_EQ(Prefs::getInt("settings.key.forward"), 'w');
+    tap(path("All keys/Reset"));
+    EXPECT_EQ(KeyBindings::key("walkForward"), Key::W);
+    EXPECT_EQ(Prefs::getInt("settings.key.walkForward"), 'w');
     key(Key::Escape);
     EXPECT_EQ(screen(), nullptr);
 }
@@ -172,7 +180,7 @@ TEST_F(SettingsScreenTest, TheLayoutFitsWideAndTallScreens) {
             SettingsScreen::open(engine->world()).show(page);
             frames(2);
             int rows = 0;
-            for (const char* column : {"Sound and window", "Picture and stick", "Keys", "More keys"}) {
+            for (const char* column : {"Sound and window", "Picture and stick", "Keys", "Keys2", "Keys3"}) {
                 GameObject* c = engine->world().find(std::string("SettingsScreen/Body/Panel/") + column);
                 if (!c) continue;
                 for (Transform* r : c->transform().children()) {

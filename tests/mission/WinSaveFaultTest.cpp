@@ -41,11 +41,8 @@ using Values = std::map<std::string, int>;
 
 const Values kBefore = {{"LevelOpen", 7}, {"myCash", 100}};
 // Level 7 pays 250 and opens level 8; the level select is to show it won, with no kills.
-const Values kWon = {{"1stlevelComplete", 1},
-                     {"LevelBest.robot.7", 0},
-                     {"LevelOpen", 8},
-                     {"LevelWon.robot.7", 1},
-                     {"myCash", 350}};
+const Values kWon = {
+    {"1stlevelComplete", 1}, {"LevelBest.robot.7", 0}, {"LevelOpen", 8}, {"LevelWon.robot.7", 1}, {"myCash", 350}};
 
 std::string show(const Values& v) {
     std::string s;

@@ -200,18 +200,22 @@ def pill_button(name, color, caption, bindings, anchor, pos, size=(170, 70), act
 # dialog lists them (LEGEND) and docs/controls.md has the same table. Escape is the back key: it
 # pauses, resumes, closes and leaves a result for the level select. Walking, driving, flying and
 # climbing are the kits' own keys (W A S D or the arrows, Space and Shift).
+# The mission's own actions name their key by the action (the player may rebind them; the game
+# defines them with these defaults: src/game/GameKeys.cpp); the dialogs' keys are fixed.
 KEYS = {
-    "punch": ["j"], "jab": ["l"], "kick": ["k"], "gun": ["g"], "fire": ["f"], "car": ["c"], "fly": ["v"],
-    "getin": ["e"], "help": ["f1"], "pause": ["escape", "p"], "resume": ["escape", "p"], "close": ["escape"],
+    "punch": ["punch"], "jab": ["jab"], "kick": ["kick"], "gun": ["gun"], "fire": ["fire"], "car": ["car"],
+    "fly": ["fly"], "getin": ["getin"], "help": ["f1"], "pause": ["escape", "p"], "resume": ["escape", "p"], "close": ["escape"],
     "retry": ["r"], "home": ["h"], "levels": ["n", "escape"], "play": ["space"], "skip": ["space"], "aim": ["t"],
 }
+# A legend's keys: their text as the defaults have them, and for rebindable ones the actions whose
+# keys it shows as the player has bound them (KeyLegend) and what goes between two.
 LEGEND = [
-    ("W A S D, arrows", "walk, drive, steer"),
-    ("J   L   K", "punch, jab, kick"),
-    ("G   F", "gun, fire"),
-    ("C   V", "car / robot, fly / land"),
-    ("Space   Shift", "climb, sink"),
-    ("E", "get in the car (level 1)"),
+    (("W A S D, arrows", "walkForward turnLeft walkBack turnRight", " "), "walk, drive, steer"),
+    (("J   L   K", "punch jab kick", None), "punch, jab, kick"),
+    (("G   F", "gun fire", None), "gun, fire"),
+    (("C   V", "car fly", None), "car / robot, fly / land"),
+    (("Space   Shift", "flyUp flyDown", None), "climb, sink"),
+    (("E", "getin", None), "get in the car (level 1)"),
     ("F1", "how to play"),
     ("Esc or P", "pause, resume"),
     ("R   H   N", "retry, home, levels"),
@@ -855,8 +859,15 @@ def dialogs():
     legend = [label("Title", "KEYS", 34, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -18), box=(380, 50))]
     for i, (keys, action) in enumerate(LEGEND):
         y = -74 - 33 * i
-        legend.append(label("Keys%d" % i, keys, 22, GOLD, anchor=(0, 1), pivot=(0, 1), pos=(24, y), box=(170, 32),
-                            align="MiddleRight"))
+        shown = keys if isinstance(keys, str) else keys[0]
+        keys_label = label("Keys%d" % i, shown, 22, GOLD, anchor=(0, 1), pivot=(0, 1), pos=(24, y), box=(170, 32),
+                           align="MiddleRight")
+        if not isinstance(keys, str):
+            legend_fields = {"actions": keys[1]}
+            if keys[2] is not None:
+                legend_fields["joiner"] = keys[2]
+            keys_label["components"].append(comp("KeyLegend", **legend_fields))
+        legend.append(keys_label)
         legend.append(label("Action%d" % i, action, 22, INK, anchor=(0, 1), pivot=(0, 1), pos=(208, y), box=(250, 32),
                             align="MiddleLeft"))
     pause = dim("PauseDialog", [

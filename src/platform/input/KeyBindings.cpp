@@ -2,24 +2,30 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace zk {
 namespace {
 
 std::vector<KeyBindings::Action> engineActions() {
     return {
-        {"forward", "Walk forward", Key::W, Key::W, Key::Up},
-        {"back", "Walk back", Key::S, Key::S, Key::Down},
-        {"left", "Turn left", Key::A, Key::A, Key::Left},
-        {"right", "Turn right", Key::D, Key::D, Key::Right},
-        {"climb", "Fly up", Key::Space, Key::Space, Key::Unknown},
-        {"sink", "Fly down", Key::LeftShift, Key::LeftShift, Key::Q},
+        {"walkForward", "Walk forward", Key::W, Key::W, Key::Up},
+        {"walkBack", "Walk back", Key::S, Key::S, Key::Down},
+        {"turnLeft", "Turn left", Key::A, Key::A, Key::Left},
+        {"turnRight", "Turn right", Key::D, Key::D, Key::Right},
+        {"flyUp", "Fly up", Key::Space, Key::Space, Key::Unknown},
+        {"flyDown", "Fly down", Key::LeftShift, Key::LeftShift, Key::Q},
     };
 }
 
 std::vector<KeyBindings::Action>& table() {
     static std::vector<KeyBindings::Action> t = engineActions();
     return t;
+}
+
+unsigned& changes() {
+    static unsigned n = 0;
+    return n;
 }
 
 KeyBindings::Action* findMutable(std::string_view name) {
@@ -73,6 +79,7 @@ void KeyBindings::define(std::string name, std::string label, Key defaultKey, Ke
         return;
     }
     table().push_back({std::move(name), std::move(label), defaultKey, defaultKey, second});
+    ++changes();
 }
 
 Key KeyBindings::key(std::string_view action) {
@@ -114,14 +121,31 @@ bool KeyBindings::rebind(std::string_view action, Key k) {
     for (Action& other : table())
         if (&other != a && other.key == k) other.key = a->key;
     a->key = k;
+    ++changes();
     return true;
 }
 
 void KeyBindings::resetToDefaults() {
     for (Action& a : table()) a.key = a.defaultKey;
+    ++changes();
 }
 
-void KeyBindings::reset() { table() = engineActions(); }
+void KeyBindings::reset() {
+    table() = engineActions();
+    ++changes();
+}
+
+unsigned KeyBindings::version() { return changes(); }
+
+std::string KeyBindings::displayName(Key k) {
+    std::string s = keyName(k);
+    if (s == "control") return "Ctrl";
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (s.size() > 1 && s[0] != 'F') // "Space", "Shift", "Up"; "F1" as it is
+        for (std::size_t i = 1; i < s.size(); ++i)
+            s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
+    return s;
+}
 
 int KeyBindings::code(Key k) {
     const std::string_view name = keyName(k);

@@ -22,7 +22,7 @@ namespace zk {
 class KeyBindings {
 public:
     struct Action {
-        std::string name;  // "forward", as settings store it
+        std::string name;  // "walkForward", as settings store it
         std::string label; // "Walk forward", as a settings screen shows it
         Key key = Key::Unknown;
         Key defaultKey = Key::Unknown;
@@ -50,6 +50,11 @@ public:
     static void resetToDefaults();
     // The engine's actions only, on their defaults (tests).
     static void reset();
+
+    // Goes up with every change of a binding (a legend shown on screen redraws when it moves).
+    static unsigned version();
+    // How a key is shown to the player: "W", "Space", "Shift", "Up", "F1".
+    static std::string displayName(Key k);
 
     // A number that stands for a key in saved settings and does not change when keys are added:
     // a letter's or a symbol's character code, 1000 and up for the named keys. 0 for Unknown.

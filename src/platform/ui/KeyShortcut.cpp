@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/ui/UiSystem.h"
 
 namespace zk {
@@ -18,9 +19,12 @@ Key KeyShortcut::boundKey() const {
     if (parsedFrom_ != key) {
         parsedFrom_ = key;
         key_ = keyFromName(key);
-        if (key_ == Key::Unknown) Log::warn("KeyShortcut on '{}': unknown key \"{}\"", gameObject().path(), key);
+        action_ = key_ == Key::Unknown && KeyBindings::find(key);
+        if (key_ == Key::Unknown && !action_)
+            Log::warn("KeyShortcut on '{}': unknown key or action \"{}\"", gameObject().path(), key);
     }
-    return key_;
+    // An action's name: its key, as the player has bound it now.
+    return action_ ? KeyBindings::key(key) : key_;
 }
 
 bool KeyShortcut::firedThisFrame() const {

@@ -23,12 +23,15 @@ template <class T> class TypeBuilder;
 
 class KeyShortcut final : public Component {
     ZK_TYPE(KeyShortcut)
-    std::string key; // a key's name, as scripts write it: "j", "escape", "f1" ...
+    // A key's name, as scripts write it: "j", "escape", "f1" ...; or, when it names no key, an
+    // action of the key bindings ("punch"), whose key the player chooses (KeyBindings).
+    std::string key;
     UiEvent onKey;
 
     static void describe(TypeBuilder<KeyShortcut>& t);
 
-    // The key named, or Key::Unknown (a name that is no key is warned about once).
+    // The key named, the action's key, or Key::Unknown (a name that is neither is warned about
+    // once).
     Key boundKey() const;
     // Whether the key acted this frame: pressed, or for the back key released.
     bool firedThisFrame() const;
@@ -39,6 +42,7 @@ class KeyShortcut final : public Component {
 private:
     mutable std::string parsedFrom_;
     mutable Key key_ = Key::Unknown;
+    mutable bool action_ = false;
 };
 
 } // namespace zk

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyLegend.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -25,6 +26,7 @@ void registerUiTypes() {
     TypeRegistry::add(Toggle::staticType());
     TypeRegistry::add(SpriteRenderer::staticType());
     TypeRegistry::add(KeyShortcut::staticType());
+    TypeRegistry::add(KeyLegend::staticType());
 }
 
 } // namespace zk

@@ -26,9 +26,9 @@ TEST_F(KeyBindingsTest, TheDefaultsAreTheKeysTheGameAlwaysHad) {
         const char* action;
         Key key, second;
     };
-    for (const Case c : {Case{"forward", Key::W, Key::Up}, Case{"back", Key::S, Key::Down},
-                         Case{"left", Key::A, Key::Left}, Case{"right", Key::D, Key::Right},
-                         Case{"climb", Key::Space, Key::Unknown}, Case{"sink", Key::LeftShift, Key::Q}}) {
+    for (const Case c : {Case{"walkForward", Key::W, Key::Up}, Case{"walkBack", Key::S, Key::Down},
+                         Case{"turnLeft", Key::A, Key::Left}, Case{"turnRight", Key::D, Key::Right},
+                         Case{"flyUp", Key::Space, Key::Unknown}, Case{"flyDown", Key::LeftShift, Key::Q}}) {
         SCOPED_TRACE(c.action);
         ASSERT_NE(KeyBindings::find(c.action), nullptr);
         EXPECT_EQ(KeyBindings::key(c.action), c.key);
@@ -39,34 +39,34 @@ TEST_F(KeyBindingsTest, TheDefaultsAreTheKeysTheGameAlwaysHad) {
 }
 
 TEST_F(KeyBindingsTest, ARebindSwapsWithTheActionThatHadTheKeyAndResetBringsTheDefaultsBack) {
-    ASSERT_TRUE(KeyBindings::rebind("forward", Key::E));
-    EXPECT_EQ(KeyBindings::key("forward"), Key::E);
-    ASSERT_TRUE(KeyBindings::rebind("back", Key::E)) << "E was forward's: forward gets S";
-    EXPECT_EQ(KeyBindings::key("back"), Key::E);
-    EXPECT_EQ(KeyBindings::key("forward"), Key::S);
+    ASSERT_TRUE(KeyBindings::rebind("walkForward", Key::E));
+    EXPECT_EQ(KeyBindings::key("walkForward"), Key::E);
+    ASSERT_TRUE(KeyBindings::rebind("walkBack", Key::E)) << "E was forward's: forward gets S";
+    EXPECT_EQ(KeyBindings::key("walkBack"), Key::E);
+    EXPECT_EQ(KeyBindings::key("walkForward"), Key::S);
     for (Key reserved : {Key::Escape, Key::Tab, Key::Return, Key::F3, Key::F11, Key::Unknown}) {
-        EXPECT_FALSE(KeyBindings::rebind("left", reserved)) << keyName(reserved);
-        EXPECT_EQ(KeyBindings::key("left"), Key::A);
+        EXPECT_FALSE(KeyBindings::rebind("turnLeft", reserved)) << keyName(reserved);
+        EXPECT_EQ(KeyBindings::key("turnLeft"), Key::A);
     }
     EXPECT_FALSE(KeyBindings::rebind("nothing", Key::E));
     KeyBindings::resetToDefaults();
-    EXPECT_EQ(KeyBindings::key("forward"), Key::W);
-    EXPECT_EQ(KeyBindings::key("back"), Key::S);
+    EXPECT_EQ(KeyBindings::key("walkForward"), Key::W);
+    EXPECT_EQ(KeyBindings::key("walkBack"), Key::S);
 }
 
 TEST_F(KeyBindingsTest, AKeyDoesOneThing) {
     hold(Key::Up);
-    EXPECT_TRUE(KeyBindings::held("forward")) << "the arrow is forward's second key";
+    EXPECT_TRUE(KeyBindings::held("walkForward")) << "the arrow is forward's second key";
     Input::reset();
     // Up made left's own key: forward no longer answers to it.
-    ASSERT_TRUE(KeyBindings::rebind("left", Key::Up));
+    ASSERT_TRUE(KeyBindings::rebind("turnLeft", Key::Up));
     hold(Key::Up);
-    EXPECT_TRUE(KeyBindings::held("left"));
-    EXPECT_FALSE(KeyBindings::held("forward"));
-    EXPECT_TRUE(KeyBindings::pressed("left"));
+    EXPECT_TRUE(KeyBindings::held("turnLeft"));
+    EXPECT_FALSE(KeyBindings::held("walkForward"));
+    EXPECT_TRUE(KeyBindings::pressed("turnLeft"));
     Input::reset();
     hold(Key::A);
-    EXPECT_FALSE(KeyBindings::held("left")) << "A went to no one: left's old key is free";
+    EXPECT_FALSE(KeyBindings::held("turnLeft")) << "A went to no one: left's old key is free";
 }
 
 TEST_F(KeyBindingsTest, StoredCodesOutliveTheKeysOrder) {

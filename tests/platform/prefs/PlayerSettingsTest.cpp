@@ -54,7 +54,7 @@ TEST_F(PlayerSettingsTest, ChangesAreSavedAndReadBackAtStart) {
     PlayerSettings::set(Id::Shadows, 0);
     PlayerSettings::set(Id::ShadowMapSize, 2048);
     PlayerSettings::set(Id::WindowWidth, 1600);
-    ASSERT_TRUE(PlayerSettings::rebindKey("forward", Key::E));
+    ASSERT_TRUE(PlayerSettings::rebindKey("walkForward", Key::E));
     EXPECT_EQ(Prefs::getInt("settings.musicVolume"), 25);
     restart();
     EXPECT_EQ(PlayerSettings::get(Id::MusicVolume), 25);
@@ -62,10 +62,10 @@ TEST_F(PlayerSettingsTest, ChangesAreSavedAndReadBackAtStart) {
     EXPECT_EQ(PlayerSettings::get(Id::ShadowMapSize), 2048);
     EXPECT_EQ(PlayerSettings::get(Id::WindowWidth), 1600);
     EXPECT_EQ(PlayerSettings::get(Id::MasterVolume), 100) << "never changed: its default";
-    EXPECT_EQ(KeyBindings::key("forward"), Key::E);
+    EXPECT_EQ(KeyBindings::key("walkForward"), Key::E);
     PlayerSettings::resetKeys();
     restart();
-    EXPECT_EQ(KeyBindings::key("forward"), Key::W);
+    EXPECT_EQ(KeyBindings::key("walkForward"), Key::W);
 }
 
 TEST_F(PlayerSettingsTest, ADamagedOrOutOfRangeValueFallsBackToItsDefaultAndSaysSo) {
@@ -87,9 +87,9 @@ TEST_F(PlayerSettingsTest, ADamagedOrOutOfRangeValueFallsBackToItsDefaultAndSays
         {"settings.vsync", 0, Id::Vsync, 0},
     };
     for (const Case& c : cases) Prefs::setInt(c.key, c.stored);
-    Prefs::setInt("settings.key.forward", 27); // not a key
-    Prefs::setInt("settings.key.back", 1001);  // Escape: not bindable
-    Prefs::setInt("settings.key.left", 'e');   // fine
+    Prefs::setInt("settings.key.walkForward", 27); // not a key
+    Prefs::setInt("settings.key.walkBack", 1001);  // Escape: not bindable
+    Prefs::setInt("settings.key.turnLeft", 'e');   // fine
     LogCapture log;
     restart();
     for (const Case& c : cases) {
@@ -98,11 +98,11 @@ TEST_F(PlayerSettingsTest, ADamagedOrOutOfRangeValueFallsBackToItsDefaultAndSays
         const bool warned = log.contains(std::string("\"") + c.key + "\" holds " + std::to_string(c.stored));
         EXPECT_EQ(warned, c.expected != c.stored);
     }
-    EXPECT_EQ(KeyBindings::key("forward"), Key::W);
-    EXPECT_EQ(KeyBindings::key("back"), Key::S);
-    EXPECT_EQ(KeyBindings::key("left"), Key::E);
-    EXPECT_TRUE(log.contains("\"settings.key.forward\" holds 27"));
-    EXPECT_TRUE(log.contains("\"settings.key.back\" holds 1001"));
+    EXPECT_EQ(KeyBindings::key("walkForward"), Key::W);
+    EXPECT_EQ(KeyBindings::key("walkBack"), Key::S);
+    EXPECT_EQ(KeyBindings::key("turnLeft"), Key::E);
+    EXPECT_TRUE(log.contains("\"settings.key.walkForward\" holds 27"));
+    EXPECT_TRUE(log.contains("\"settings.key.walkBack\" holds 1001"));
     EXPECT_EQ(log.count(LogLevel::Warning), 9);
 }
 
@@ -116,7 +116,7 @@ TEST_F(PlayerSettingsTest, ASetIsBroughtIntoRangeAndToldToTheListeners) {
     PlayerSettings::set(Id::RenderScale, 10);
     EXPECT_EQ(PlayerSettings::get(Id::RenderScale), 50);
     EXPECT_EQ(told, (std::vector<Id>{Id::ShadowMapSize, Id::RenderScale})) << "the volume did not change";
-    PlayerSettings::rebindKey("climb", Key::E);
+    PlayerSettings::rebindKey("flyUp", Key::E);
     EXPECT_EQ(told.back(), Id::Count);
     PlayerSettings::unlisten(id);
     PlayerSettings::set(Id::Detail, 0);

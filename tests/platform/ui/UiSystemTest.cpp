@@ -579,7 +579,7 @@ TEST_F(UiSystemTest, AKeyShortcutNamingNoKeyIsWarnedAboutAndDoesNothing) {
     GameObject& root = canvas("Canvas");
     button("Odd", root, {0, 0}).gameObject().addComponent<KeyShortcut>()->key = "nosuchkey";
     frame();
-    EXPECT_TRUE(log.contains("KeyShortcut on 'Canvas/Odd': unknown key \"nosuchkey\""));
+    EXPECT_TRUE(log.contains("KeyShortcut on 'Canvas/Odd': unknown key or action \"nosuchkey\""));
 }
 
 } // namespace

@@ -102,10 +102,10 @@ Vec2 Joystick::readPointer() {
 Vec2 Joystick::readKeys() const {
     if (!keys) return {0, 0};
     Vec2 v{0, 0};
-    if (KeyBindings::held("forward")) v.y += 1;
-    if (KeyBindings::held("back")) v.y -= 1;
-    if (KeyBindings::held("right")) v.x += 1;
-    if (KeyBindings::held("left")) v.x -= 1;
+    if (KeyBindings::held("walkForward")) v.y += 1;
+    if (KeyBindings::held("walkBack")) v.y -= 1;
+    if (KeyBindings::held("turnRight")) v.x += 1;
+    if (KeyBindings::held("turnLeft")) v.x -= 1;
     // A gamepad's left stick drives the same stick.
     v += Input::gamepadStick();
     return clampToUnit(v);

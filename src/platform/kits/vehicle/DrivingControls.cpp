@@ -35,8 +35,8 @@ bool held(const Ref<Selectable>& s) { return s && s->isActiveAndEnabled() && s->
 float DrivingControls::throttle() const {
     float v = (held(accelerate) ? 1.0f : 0.0f) - (held(reverse) ? 1.0f : 0.0f);
     if (keys) {
-        if (KeyBindings::held("forward")) v += 1;
-        if (KeyBindings::held("back")) v -= 1;
+        if (KeyBindings::held("walkForward")) v += 1;
+        if (KeyBindings::held("walkBack")) v -= 1;
         v += Input::gamepadStick().y;
     }
     return std::clamp(v, -1.0f, 1.0f);
@@ -45,8 +45,8 @@ float DrivingControls::throttle() const {
 float DrivingControls::steer() const {
     float v = (held(right) ? 1.0f : 0.0f) - (held(left) ? 1.0f : 0.0f);
     if (keys) {
-        if (KeyBindings::held("right")) v += 1;
-        if (KeyBindings::held("left")) v -= 1;
+        if (KeyBindings::held("turnRight")) v += 1;
+        if (KeyBindings::held("turnLeft")) v -= 1;
         v += Input::gamepadStick().x;
     }
     return std::clamp(v, -1.0f, 1.0f);

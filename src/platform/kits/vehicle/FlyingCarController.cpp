@@ -40,14 +40,14 @@ void FlyingCarController::update() {
     float lift = (held(climb) ? 1.0f : 0.0f) - (held(sink) ? 1.0f : 0.0f);
     if (keys && !(joystick && joystick->keys && joystick->isActiveAndEnabled())) {
         // The panel's joystick already reads WASD; read them here only without one.
-        if (KeyBindings::held("forward")) stick.y += 1;
-        if (KeyBindings::held("back")) stick.y -= 1;
-        if (KeyBindings::held("right")) stick.x += 1;
-        if (KeyBindings::held("left")) stick.x -= 1;
+        if (KeyBindings::held("walkForward")) stick.y += 1;
+        if (KeyBindings::held("walkBack")) stick.y -= 1;
+        if (KeyBindings::held("turnRight")) stick.x += 1;
+        if (KeyBindings::held("turnLeft")) stick.x -= 1;
     }
     if (keys) {
-        if (KeyBindings::held("climb")) lift += 1;
-        if (KeyBindings::held("sink")) lift -= 1;
+        if (KeyBindings::held("flyUp")) lift += 1;
+        if (KeyBindings::held("flyDown")) lift -= 1;
     }
     stick = glm::clamp(stick, Vec2(-1), Vec2(1));
     lift = std::clamp(lift, -1.0f, 1.0f);
