@@ -179,8 +179,8 @@ def hold_button(name, sprite, anchor, pos, size, active=True, caption=None, colo
 def settings_button(anchor, pos, size, pivot=None):
     # Opens the settings screen over the dialog (SettingsButton, its click bound to itself).
     path = "Canvas/PauseDialog/Panel/Settings"
-    b = button("Settings", "buttonGray", [call(path, "SettingsButton", "OpenSettings")], anchor=anchor, pivot=pivot,
-               pos=pos, size=size, caption="SETTINGS", caption_size=30)
+    b = button("Settings", None, [call(path, "SettingsButton", "OpenSettings")], anchor=anchor, pivot=pivot,
+               pos=pos, size=size, caption="SETTINGS", caption_size=24, color=PANEL_EDGE, rounded=14)
     b["components"].append(comp("SettingsButton"))
     return b
 
