@@ -35,12 +35,14 @@ RenderQuality qualityFromSettings() {
 }
 
 // What the window shows as the settings say, applied when they change: the command line's size
-// and full screen win for its run only, until the player changes them on the settings screen.
+// and full screen win for its run only (--fullscreen is the setting for this run, unsaved, so F11
+// and the settings screen start from what is shown), until the player changes them.
 class WindowSettings {
 public:
     WindowSettings(GlWindow& window, Renderer& renderer, FramePacer& pacer, const Options& o)
         : window_(window), renderer_(renderer), pacer_(pacer) {
-        fullscreen_ = o.fullscreen || PlayerSettings::on(Id::Fullscreen);
+        if (o.fullscreen) PlayerSettings::setForThisRun(Id::Fullscreen, 1);
+        fullscreen_ = savedFullscreen_ = PlayerSettings::on(Id::Fullscreen);
         width_ = PlayerSettings::get(Id::WindowWidth);
         height_ = PlayerSettings::get(Id::WindowHeight);
     }
@@ -76,7 +78,7 @@ private:
     GlWindow& window_;
     Renderer& renderer_;
     FramePacer& pacer_;
-    bool fullscreen_ = false, savedFullscreen_ = PlayerSettings::on(Id::Fullscreen), vsync_ = true;
+    bool fullscreen_ = false, savedFullscreen_ = false, vsync_ = true;
     int width_ = 0, height_ = 0;
 };
 

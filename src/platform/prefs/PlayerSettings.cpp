@@ -93,6 +93,14 @@ void PlayerSettings::set(Id id, int value) {
     if (changed) tell(id);
 }
 
+void PlayerSettings::setForThisRun(Id id, int value) {
+    int& slot = state().values[static_cast<std::size_t>(id)];
+    const int v = constrain(id, value);
+    if (slot == v) return;
+    slot = v;
+    tell(id);
+}
+
 void PlayerSettings::load() {
     for (const Spec& s : table()) {
         int v = s.defaultValue;

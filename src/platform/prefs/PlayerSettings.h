@@ -51,6 +51,8 @@ public:
     static bool on(Id id) { return get(id) != 0; }
     // Brings `value` into range, keeps and saves it, and tells the listeners if it changed.
     static void set(Id id, int value);
+    // As set(), for this run only: nothing is saved (the command line's --fullscreen).
+    static void setForThisRun(Id id, int value);
     // The value brought into range, as set() would keep it.
     static int constrain(Id id, int value);
 

@@ -123,6 +123,20 @@ TEST_F(PlayerSettingsTest, ASetIsBroughtIntoRangeAndToldToTheListeners) {
     EXPECT_EQ(told.size(), 3u);
 }
 
+TEST_F(PlayerSettingsTest, ASettingForThisRunIsToldButNotSaved) {
+    int told = 0;
+    const int id = PlayerSettings::listen([&](Id) { ++told; });
+    PlayerSettings::setForThisRun(Id::Fullscreen, 1);
+    EXPECT_TRUE(PlayerSettings::on(Id::Fullscreen));
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(Prefs::hasKey("settings.fullscreen"));
+    PlayerSettings::set(Id::Fullscreen, 0); // F11: now it is the player's choice, and kept
+    EXPECT_EQ(Prefs::getInt("settings.fullscreen", -1), 0);
+    PlayerSettings::unlisten(id);
+    restart();
+    EXPECT_FALSE(PlayerSettings::on(Id::Fullscreen));
+}
+
 TEST_F(PlayerSettingsTest, TheStickIsTurnedOverWhenAsked) {
     EXPECT_EQ(PlayerSettings::stickAsSet({0.5f, 0.8f}), Vec2(0.5f, 0.8f));
     PlayerSettings::set(Id::InvertStick, 1);
