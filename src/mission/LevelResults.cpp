@@ -29,6 +29,8 @@ LevelResults::Result LevelResults::of(std::string_view family, int level) {
 
 std::string LevelResults::text(const Result& r, Kind kind) {
     if (!r.won) return {};
+    // A level won without a kill (the robots woken, the car driven home) has nothing to count.
+    if (kind == Kind::Kills && r.best == 0) return "WON";
     if (kind == Kind::Kills) return fmt::format("WON  {} {}", r.best, r.best == 1 ? "KILL" : "KILLS");
     return fmt::format("WON  {}:{:02} LEFT", r.best / 60, r.best % 60);
 }

@@ -29,7 +29,8 @@ public:
     static std::vector<std::pair<std::string, int>> win(std::string_view family, int level, int result);
     static Result of(std::string_view family, int level);
 
-    // What a button shows: "WON  1:05 LEFT", "WON  12 KILLS"; empty for a level not won.
+    // What a button shows: "WON  1:05 LEFT", "WON  12 KILLS", "WON" (no kills to count); empty
+    // for a level not won.
     static std::string text(const Result& r, Kind kind);
 };
 

@@ -39,6 +39,7 @@ TEST(LevelResults, ABetterResultReplacesTheBestAWorseOneDoesNot) {
     EXPECT_EQ(LevelResults::text({true, 65}, Kind::TimeLeft), "WON  1:05 LEFT");
     EXPECT_EQ(LevelResults::text({true, 12}, Kind::Kills), "WON  12 KILLS");
     EXPECT_EQ(LevelResults::text({true, 1}, Kind::Kills), "WON  1 KILL");
+    EXPECT_EQ(LevelResults::text({true, 0}, Kind::Kills), "WON");
     EXPECT_EQ(LevelResults::text({false, 12}, Kind::Kills), "");
     Prefs::close();
 }
