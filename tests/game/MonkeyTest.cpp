@@ -89,13 +89,13 @@ TEST_F(MonkeyTest, AnErrorInTheLogStopsItAtTheEventThatCausedIt) {
 }
 
 TEST_F(MonkeyTest, TheSameSeedMakesTheSameEventsAndAnotherSeedOthers) {
-    const std::vector<std::string> first = run("MainMenu", 9, 60);
+    const std::vector<std::string> first = run("MainMenu", 4, 60);
     ASSERT_FALSE(monkey->fault()) << monkey->fault()->what;
     EXPECT_EQ(first.size(), 60u);
     log.clear();
     TearDown();
     SetUp();
-    EXPECT_EQ(run("MainMenu", 9, 60), first);
+    EXPECT_EQ(run("MainMenu", 4, 60), first);
     log.clear();
     TearDown();
     SetUp();

@@ -71,7 +71,7 @@ std::string sceneNamed(const std::string& scene) {
     const auto [p, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
     if (ec != std::errc() || p != scene.data() + scene.size()) return scene;
     try {
-        const BuildList list = BuildList::read(ZK_DATA_DIR);
+        const BuildList list = BuildList::read(DataDir::path());
         const std::string* name = list.nameAt(index);
         return name ? *name : std::string();
     } catch (const DataError&) {
