@@ -8,6 +8,7 @@
 #include "combat/AimAssist.h"
 #include "combat/CharacterMove.h"
 #include "combat/FightController.h"
+#include "combat/HealthWarning.h"
 #include "combat/PLayerFireController.h"
 #include "combat/PlayerDeath.h"
 #include "combat/PlayerFire.h"
@@ -75,6 +76,7 @@ void registerGameTypes() {
     TypeRegistry::add(AnimalSpawner::staticType());
     TypeRegistry::add(PlayerSpawner::staticType());
     TypeRegistry::add(PlayerHealthSystem::staticType());
+    TypeRegistry::add(HealthWarning::staticType());
     TypeRegistry::add(PlayerDeath::staticType());
     TypeRegistry::add(CameraShake::staticType());
     TypeRegistry::add(CamFollowScript::staticType());

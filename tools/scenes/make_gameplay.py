@@ -637,6 +637,29 @@ def hud():
     ])
 
 
+def health_warning():
+    # Under everything else on the canvas: a red flash when the player is hurt and, while health
+    # is low, a pulsing red edge and a sign under the bars.
+    red = [0.9, 0.08, 0.05, 0]
+    path = "Canvas/HealthWarning"
+    return ui("HealthWarning", stretch=True, comps=[
+        image(color=red, raycast=False),
+        comp("HealthWarning", health=ref("GameManager", "PlayerHealthSystem"), flash=ref(path, "Image"),
+             lowSign=ref(path + "/Low"))], children=[
+        ui("Low", stretch=True, active=False, children=[
+            ui("Edges", stretch=True, children=[
+                ui("Top", anchor=(0.5, 1), pivot=(0.5, 1), size=(4000, 14), comps=[image(color=red, raycast=False)]),
+                ui("Bottom", anchor=(0.5, 0), pivot=(0.5, 0), size=(4000, 14), comps=[image(color=red, raycast=False)]),
+                ui("Left", anchor=(0, 0.5), pivot=(0, 0.5), size=(14, 4000), comps=[image(color=red, raycast=False)]),
+                ui("Right", anchor=(1, 0.5), pivot=(1, 0.5), size=(14, 4000), comps=[image(color=red, raycast=False)]),
+            ]),
+            ui("Sign", anchor=(0, 1), pivot=(0, 1), pos=(446, -20 - BANNER_HEIGHT), size=(190, 30),
+               comps=[image(color=[0.55, 0.04, 0.03, 0.9], rounded=10, raycast=False)], children=[
+                label("Label", "LOW HEALTH", 20, INK, box=(190, 30))]),
+        ]),
+    ])
+
+
 def crosshair():
     tick = lambda name, pos, size: ui(name, pos=pos, size=size, comps=[image(raycast=False)])
     return ui("Crosshair", anchor=(0, 0), pivot=(0.5, 0.5), size=(44, 44), comps=[comp("Crosshair")], children=[
@@ -911,7 +934,7 @@ def canvas():
                       "CONTINUE", [ctl("Skip")])
     skip = keyed(button("SkipButton", "btnSkip", [call("Intro", "LevelStart", "skip")], anchor=(1, 0), pivot=(1, 0),
                         pos=(-30, 30), size=(200, 70)), "skip")
-    children = [hud(), minimap()] + [panel(i) for i in range(1, 8)] + [car_controls(), briefing(), start_story,
+    children = [health_warning(), hud(), minimap()] + [panel(i) for i in range(1, 8)] + [car_controls(), briefing(), start_story,
                                                                            end_story, skip] + dialogs()
     # Expand: the whole 1280 x 720 layout fits inside any screen, as the advert overlays do, so
     # nothing is cut off in portrait and the banner's corner stays clear on every shape.
