@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -43,6 +44,8 @@ void Missions::describe(TypeBuilder<Missions>& t) {
     t.field("mission2", &Missions::mission2);
     t.field("missionText", &Missions::missionText, Required);
     t.field("audioSource", &Missions::audioSource, Required);
+    t.field("next", &Missions::next);
+    t.op("Tap", &Missions::Tap);
     t.op("StartMissionMessage", static_cast<void (Missions::*)()>(&Missions::StartMissionMessage));
 }
 
@@ -55,24 +58,46 @@ void Missions::StartMissionMessage(float showtime, std::string str) {
     stopAllSequences();
     missionText->setActive(true);
     isMissionTyping = false;
+    typing_ = str;
     startSequence(typing(showtime, std::move(str)));
 }
 
 void Missions::StartMissionMessage() {
     missionText->setActive(true);
     isMissionTyping = false;
+    typing_ = mission2;
     startSequence(typing(kTick, mission2));
+}
+
+Text& Missions::label() const {
+    Text* label = missionText->getComponent<Text>();
+    if (!label) throw MissingReference(fmt::format("'{}' has no Text", missionText->name()).c_str());
+    return *label;
+}
+
+void Missions::Tap() {
+    // Before the typing has begun there is nothing to hurry.
+    if (typing_.empty()) return;
+    if (isMissionTyping) {
+        if (next) next->onClick.invoke(*next, "onClick");
+        return;
+    }
+    stopAllSequences();
+    Text& text = label();
+    for (std::string_view c = codePoint(typing_, l); !c.empty(); c = codePoint(typing_, l)) {
+        text.text += c;
+        ++l;
+    }
+    isMissionTyping = true;
 }
 
 Sequence Missions::typing(float t, std::string text) {
     while (!isMissionTyping) {
         co_await wait(t);
         audioSource->playOneShot(clip);
-        const std::string_view next = codePoint(text, l);
-        if (!next.empty()) {
-            Text* label = missionText->getComponent<Text>();
-            if (!label) throw MissingReference(fmt::format("'{}' has no Text", missionText->name()).c_str());
-            label->text += next;
+        const std::string_view ch = codePoint(text, l);
+        if (!ch.empty()) {
+            label().text += ch;
             ++l;
         } else {
             // One more click on the tick that finds the text complete.

@@ -6,6 +6,9 @@
 // reset: a second text goes on from where the first one stopped. Characters are appended to
 // whatever the label holds. Characters are counted in code points, so a letter of several bytes
 // shows whole.
+//
+// A tap on the briefing (Tap) types the rest of the text at once; once it is all there, a tap
+// presses `next`, the briefing's play button, as the player would.
 #include "platform/core/Assets.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +19,8 @@ namespace zk {
 
 template <class T> class TypeBuilder;
 class AudioSource;
+class Text;
+class Button;
 
 class Missions : public Behaviour {
     ZK_TYPE(Missions)
@@ -29,6 +34,8 @@ class Missions : public Behaviour {
     Ref<AudioSource> audioSource;
     // Set once the text has been typed out (the name is the game's).
     bool isMissionTyping = false;
+    // Pressed by a tap once the text is complete; none: such a tap does nothing.
+    Ref<Button> next;
 
     static void describe(TypeBuilder<Missions>& t);
 
@@ -38,9 +45,13 @@ class Missions : public Behaviour {
     void StartMissionMessage(float showtime, std::string str);
     // Types mission2 at 0.1 s a character, alongside whatever is being typed.
     void StartMissionMessage();
+    void Tap();
 
 private:
     Sequence typing(float t, std::string text);
+    Text& label() const;
+    // The text last started; empty until the first.
+    std::string typing_;
 };
 
 } // namespace zk

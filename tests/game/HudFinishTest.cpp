@@ -6,10 +6,14 @@
 #include "game/GameSession.h"
 #include "game/GameStart.h"
 #include "mission/CustomContoller.h"
+#include "mission/LevelManager.h"
+#include "mission/Missions.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Options.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,35 @@ TEST(HudFinishTest, AHitFlashesRedAndFadesAndLowHealthWarnsUntilDeath) {
     health->Life = 0;
     m.frames(2);
     EXPECT_FALSE(low.activeSelf()) << "the dead are past warning";
+}
+
+TEST(HudFinishTest, ATapTypesTheBriefingAtOnceAndASecondTapPlays) {
+    Mission m;
+    ASSERT_NO_FATAL_FAILURE(m.open(4, 1));
+    GameObject& briefing = *m.world().find("Canvas/Briefing");
+    auto* typewriter = briefing.getComponentInChildren<Missions>(true);
+    ASSERT_NE(typewriter, nullptr);
+    const Text& label = *typewriter->missionText->getComponent<Text>();
+    const std::string& whole = LevelManager::current().MissionStatement;
+    ASSERT_GT(whole.size(), 10u);
+    UiSystem& ui = *m.world().system<UiSystem>();
+    // Level 4 opens on the briefing: let the panel grow and the first few letters come.
+    for (int i = 0; i < 900 && label.text.size() < 3; ++i) m.frames(1);
+    ASSERT_GE(label.text.size(), 3u);
+    ASSERT_LT(label.text.size(), whole.size());
+
+    ASSERT_TRUE(ui.click(briefing));
+    m.frames(1);
+    EXPECT_EQ(label.text, whole);
+    EXPECT_TRUE(typewriter->isMissionTyping);
+    m.frames(30);
+    EXPECT_EQ(label.text, whole) << "the ticks that follow type nothing more";
+    EXPECT_TRUE(briefing.activeSelf());
+
+    ASSERT_TRUE(ui.click(briefing));
+    m.frames(1);
+    EXPECT_FALSE(briefing.activeSelf()) << "the second tap plays, as the play button does";
+    EXPECT_TRUE(m.controller()->player->activeSelf());
 }
 
 } // namespace

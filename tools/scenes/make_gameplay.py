@@ -788,7 +788,10 @@ def dim(name, children, active=False):
 
 def briefing():
     # Grown from scale 0 by the intro; the typewriter is one of its children.
-    return ui("Briefing", size=(820, 460), scale=[0, 0, 1], comps=[image(color=PANEL, rounded=28)], children=[
+    # A tap on it types the rest at once; a second tap plays.
+    typewriter = call("Canvas/Briefing/Typewriter", "Missions", "Tap")
+    return ui("Briefing", size=(820, 460), scale=[0, 0, 1],
+              comps=[image(color=PANEL, rounded=28), comp("Button", onClick=[typewriter])], children=[
         ui("Header", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(820, 74),
            comps=[image(color=PANEL_EDGE, rounded=28, raycast=False)], children=[
             label("Title", "MISSION BRIEFING", 38, GOLD, box=(760, 74))]),
@@ -798,7 +801,8 @@ def briefing():
         obj("Typewriter", comps=[comp("AudioSource", volume=0.6),
                                  comp("Missions", enabled=False, clip="click",
                                       missionText=ref("Canvas/Briefing/Label"),
-                                      audioSource=ref("Canvas/Briefing/Typewriter", "AudioSource"))]),
+                                      audioSource=ref("Canvas/Briefing/Typewriter", "AudioSource"),
+                                      next=ref("Canvas/Briefing/Play", "Button"))]),
         keyed(button("Play", "buttonGreen", [ctl("Play")], anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(300, 84),
                      caption="PLAY", caption_size=40), "play"),
     ])
