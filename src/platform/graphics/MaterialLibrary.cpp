@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/JsonReader.h"
+#include "platform/ui/UiIcons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ Parsed parse(const std::string& path) {
         out.materials[name] = m;
     });
     r.each(doc, "sprites", [&](const std::string& name, const JsonValue& v, const std::string& where) {
-        r.onlyKeys(v, where, {"color", "labelColor", "shape", "corner", "label"});
+        r.onlyKeys(v, where, {"color", "labelColor", "shape", "corner", "label", "icon"});
         SpriteData s;
         for (const JsonMember& f : v.members) {
             const std::string at = key(where, f);
@@ -143,7 +144,14 @@ Parsed parse(const std::string& path) {
                 if (s.shape != "rounded" && s.shape != "rect" && s.shape != "circle")
                     r.fail(f.value, at, "expected \"rounded\", \"rect\" or \"circle\"");
             } else if (f.key == "corner") s.corner = r.number(f.value, at, 0, 4096);
-            else s.label = r.text(f.value, at);
+            else if (f.key == "icon") {
+                s.icon = r.text(f.value, at);
+                if (!UiIcons::known(s.icon)) {
+                    std::string all;
+                    for (std::string_view n : UiIcons::names()) all += (all.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+                    r.fail(f.value, at, "expected one of " + all);
+                }
+            } else s.label = r.text(f.value, at);
         }
         out.sprites[name] = s;
     });

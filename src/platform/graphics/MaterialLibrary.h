@@ -27,6 +27,8 @@ struct SpriteData {
     float corner = 12;             // rounded corner radius in canvas units
     std::string label;
     Color labelColor{1, 1, 1, 1};
+    // A picture drawn over the shape in labelColor (UiIcons names them); empty for none.
+    std::string icon;
 };
 
 struct EffectData {

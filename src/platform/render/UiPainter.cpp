@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiIcons.h"
 #include "platform/ui/UiShapes.h"
 #include "platform/ui/UiSystem.h"
 
@@ -65,10 +66,15 @@ void UiPainter::paint(World& world, Batch2D& batch, int width, int height) {
         batch.rect(x, y, 3, h, c);
         batch.rect(x + w - 3, y, 3, h, c);
     }
-    // The overlays' shapes (the minimap, the radar's marks) over everything; their y runs up.
-    const float top = static_cast<float>(height);
+    // The overlays' shapes (the minimap, the radar's marks) over everything.
+    shapes(batch, ui->overlays(width, height));
+}
+
+void UiPainter::shapes(Batch2D& batch, const UiShapes& list) const {
+    // Their y runs up.
+    const float top = static_cast<float>(height_);
     auto down = [top](Vec2 p) { return Vec2(p.x, top - p.y); };
-    for (const UiShapes::Shape& s : ui->overlays(width, height).items()) {
+    for (const UiShapes::Shape& s : list.items()) {
         switch (s.kind) {
         case UiShapes::Shape::Kind::Circle: batch.circle(s.a.x, top - s.a.y, s.radius, s.color); break;
         case UiShapes::Shape::Kind::Triangle: batch.triangle(down(s.a), down(s.b), down(s.c), s.color); break;
@@ -111,6 +117,12 @@ void UiPainter::image(Batch2D& b, const Image& img, const Rect& r, const Color& 
         b.roundedRect(x, y, w, h, corner, col);
     else
         b.rect(x, y, w, h, col);
+    if (sd && !sd->icon.empty()) {
+        icon_.clear();
+        const Rect box{{x, static_cast<float>(height_) - y - h}, {x + w, static_cast<float>(height_) - y}};
+        UiIcons::draw(sd->icon, box, mul(sd->labelColor, Color{1, 1, 1, c.a}), col, icon_);
+        shapes(b, icon_);
+    }
     if (sd && !sd->label.empty()) {
         const float size = h * 0.5f;
         const float tw = b.font().width(sd->label, size);

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the UI model into a Batch2D: the draw list of the UI system (images with their sprites,
-// fills and rounded corners; texts with alignment, wrapping and best fit), the focus frame, then
+// fills, rounded corners and drawn icons; texts with alignment, wrapping and best fit), the focus frame, then
 // the overlays' shapes. Internal to the renderer.
+#include "platform/ui/UiShapes.h"
+
 #include <string>
 #include <vector>
 
@@ -12,7 +14,6 @@ class Batch2D;
 class Image;
 class Text;
 struct Rect;
-struct Color;
 
 class UiPainter {
 public:
@@ -21,7 +22,9 @@ public:
 private:
     void image(Batch2D& b, const Image& img, const Rect& r, const Color& c, float scale);
     void text(Batch2D& b, const Text& t, const Rect& r, const Color& c, float scale);
+    void shapes(Batch2D& batch, const UiShapes& list) const;
     std::vector<std::string> lines_;
+    UiShapes icon_;
     int height_ = 0;
 };
 

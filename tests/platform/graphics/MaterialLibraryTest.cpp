@@ -57,6 +57,7 @@ TEST_F(MaterialLibraryTest, MistakesAreRefusedNamingFileLineAndKey) {
         {R"({"materials": {"m": {"unlit": 1}}})", "materials.m.unlit: expected true or false, got int"},
         {R"({"materials": []})", "materials: expected an object, got array"},
         {R"({"sprites": {"s": {"shape": "star"}}})", "sprites.s.shape: expected \"rounded\", \"rect\" or \"circle\""},
+        {R"({"sprites": {"s": {"icon": "skull"}}})", "sprites.s.icon: expected one of \"star\", \"clock\""},
         {R"({"sprites": {"s": {"corner": -1}}})", "sprites.s.corner: -1 is outside 0 to 4096"},
         {R"({"effects": {"e": {"count": 1e9}}})", "effects.e.count: 1000000000 is outside 0 to 10000"},
         {R"({"effects": {"e": {"count": 2.5}}})", "effects.e.count: expected a whole number"},
