@@ -6,6 +6,7 @@
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEffect.h"
 #include "platform/render/Renderer.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/desktop/DesktopEvents.h"
@@ -413,6 +414,53 @@ TEST_F(RenderTest, OverlayShapesGoOverTheCanvasesTheRightWayUp) {
         EXPECT_NEAR(c.g, s.want.g, 0.05f) << s.what;
         EXPECT_NEAR(c.b, s.want.b, 0.05f) << s.what;
     }
+}
+
+// A particle is a soft disc: solid in the middle, fading out, and nothing of it in its quad's
+// corners. An image whose sprite names an icon shows it in the label colour over its own.
+TEST_F(RenderTest, ParticlesAreRoundAndSoftAndIconsAreDrawnOverTheirSprite) {
+    GameObject& cam = world.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    cam.transform().setPosition({0, 0, -5});
+    draw();
+    // The quad is 2.7 units across, some 60 pixels a unit here: the disc's rim is 80 px out
+    // along an axis, the quad's corner as far along both.
+    const Color skyCorner = pixel(320 + 70, 180 + 70);
+    const Color skyMid = pixel(320 + 60, 180);
+    GameObject& puff = world.createObject("Puff");
+    auto* effect = puff.addComponent<ParticleEffect>();
+    effect->effect = "testPuff";
+    effect->play();
+    draw();
+    const Color centre = pixel(320, 180);
+    EXPECT_GT(centre.r, 0.95f) << "solid red in the middle";
+    EXPECT_LT(centre.g, 0.05f);
+    const Color corner = pixel(320 + 70, 180 + 70);
+    EXPECT_NEAR(corner.g, skyCorner.g, 0.02f) << "the quad's corner is clear";
+    EXPECT_NEAR(corner.b, skyCorner.b, 0.02f);
+    const Color edge = pixel(320 + 60, 180);
+    EXPECT_GT(edge.g, 0.2f) << "towards the rim it fades";
+    EXPECT_LT(edge.g, skyMid.g - 0.2f);
+    effect->stop();
+
+    UiSystem ui(world);
+    Screen::setSize(640, 360);
+    GameObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>();
+    GameObject& icon = world.createObject("Icon", &canvas.transform());
+    auto* rt = icon.addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->sizeDelta = {400, 400}; // 200 x 200 pixels at the bottom left
+    icon.addComponent<Image>()->sprite.name = "testStar";
+    draw();
+    const Color middle = pixel(100, 360 - 100), inCorner = pixel(10, 360 - 10);
+    EXPECT_GT(middle.r, 0.9f) << "the star, yellow";
+    EXPECT_GT(middle.g, 0.9f);
+    EXPECT_LT(middle.b, 0.1f);
+    EXPECT_GT(inCorner.b, 0.9f) << "the sprite's blue around it";
+    EXPECT_LT(inCorner.r, 0.1f);
 }
 
 TEST_F(RenderTest, AMouseClickInTheWindowRunsTheButtonsBoundOperation) {

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -175,21 +176,36 @@ void main() {
     fragColor = vec4(c, 1.0);
 })";
 
+// A particle's quad carries where each corner is on its disc (-1..1); lines and 3D sprites
+// carry 0 and stay solid. A particle fades from its middle to nothing at the disc's rim, so
+// sparks, smoke and dust are round and soft rather than squares.
 const char* kFxVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aDisc;
 uniform mat4 uViewProj;
 out vec4 vColor;
-void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); })";
+out vec2 vDisc;
+void main() { vColor = aColor; vDisc = aDisc; gl_Position = uViewProj * vec4(aPos, 1.0); })";
 const char* kFxFragment = R"(#version 330 core
 in vec4 vColor;
+in vec2 vDisc;
 out vec4 fragColor;
-void main() { fragColor = vColor; })";
+void main() {
+    float d = dot(vDisc, vDisc);
+    if (d >= 1.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.15, 1.0, d)));
+})";
 
 struct FxVertex {
     Vec3 p;
     Color c;
+    Vec2 disc{0, 0};
 };
+
+// A round particle covers less of its quad than a square one did: its quad is this much wider,
+// so a burst looks as big as it was.
+constexpr float kDiscScale = 1.35f;
 
 float hash(std::uint32_t x) {
     x ^= x >> 16;
@@ -298,7 +314,9 @@ struct Renderer::Impl {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(12));
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, c)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, disc)));
         glBindVertexArray(0);
         glGenVertexArrays(1, &emptyVao);
     }
@@ -362,9 +380,11 @@ struct Renderer::Impl {
     }
 
     void billboard(const Vec3& p, float size, Color c, const Vec3& right, const Vec3& up) {
-        const Vec3 r = right * size * 0.5f, u = up * size * 0.5f;
+        const float half = size * 0.5f * kDiscScale;
+        const Vec3 r = right * half, u = up * half;
         const Vec3 a = p - r - u, b = p + r - u, cc = p + r + u, d = p - r + u;
-        fxVerts.insert(fxVerts.end(), {{a, c}, {b, c}, {cc, c}, {a, c}, {cc, c}, {d, c}});
+        const Vec2 da{-1, -1}, db{1, -1}, dc{1, 1}, dd{-1, 1};
+        fxVerts.insert(fxVerts.end(), {{a, c, da}, {b, c, db}, {cc, c, dc}, {a, c, da}, {cc, c, dc}, {d, c, dd}});
     }
 
     // 3D sprites (the menu's buttons): a quad in the object's XY plane, one unit across before
