@@ -13,6 +13,7 @@
 #include "combat/PlayerDeath.h"
 #include "combat/PlayerFire.h"
 #include "combat/PlayerHealthSystem.h"
+#include "combat/VehicleRam.h"
 #include "combat/charterscript2.h"
 #include "controllers/GameDialogs.h"
 #include "controllers/TimeController.h"
@@ -77,6 +78,7 @@ void registerGameTypes() {
     TypeRegistry::add(PlayerSpawner::staticType());
     TypeRegistry::add(PlayerHealthSystem::staticType());
     TypeRegistry::add(HealthWarning::staticType());
+    TypeRegistry::add(VehicleRam::staticType());
     TypeRegistry::add(PlayerDeath::staticType());
     TypeRegistry::add(CameraShake::staticType());
     TypeRegistry::add(CamFollowScript::staticType());

@@ -286,6 +286,7 @@ def car(r):
         comp("PlayerDeath", dieEffect="templates/explosion.json", blood="templates/dust.json",
              carPickButton=ref("Canvas/Controls7/CarPick")),
         comp("Radar", range=180),
+        comp("VehicleRam"),
     ]
     if r == 1:
         # The level-1 car reports the destination marker it drives into.
@@ -325,6 +326,7 @@ def flying_car(r):
                     comp("PlayerDeath", dieEffect="templates/explosion.json", blood="templates/dust.json",
                          carPickButton=ref("Canvas/Controls7/CarPick")),
                     comp("Radar", range=200),
+                    comp("VehicleRam"),
                 ],
                 children=[obj("CrashSensors", pos=[0, 0.6, 0], children=[
                     obj("Bottom", comps=[comp("bottomRaycast", **sensor)]),

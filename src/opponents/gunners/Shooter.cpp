@@ -130,6 +130,11 @@ void Shooter::ApplyDamage(float dam) {
     targetName = castleAttackPosition->gameObject().name();
 }
 
+void Shooter::KnockOver(const GameObject& by) {
+    lives = 0;
+    targetName = by.name();
+}
+
 void Shooter::fetchAhead(bool near) const {
     if (near) {
         if (const NavMeshAgent* a = agent.get()) __builtin_prefetch(a);

@@ -65,6 +65,9 @@ public:
 
     // A shot from the player: the player is credited should this character die of it.
     void ApplyDamage(float dam);
+    // Run down by the player's vehicle `by`: no lives left, so it dies on its next update with
+    // the kill credited to `by`.
+    void KnockOver(const GameObject& by);
     void findClosestCastle();
     void findCurrentTarget();
 

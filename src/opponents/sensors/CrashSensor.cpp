@@ -1,6 +1,7 @@
 #include "opponents/sensors/CrashSensor.h"
 
 #include "combat/PlayerHealthSystem.h"
+#include "combat/VehicleRam.h"
 #include "controllers/TimeController.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -39,8 +40,11 @@ void CrashSensor::update() {
     const Transform& self = transform();
     const Ray ray{self.position() + frontoffSets, glm::normalize(self.transformDirection(direction_))};
     if (!Physics::raycast(ray, length_, hit)) return;
-    const GameObject& met = *hit.gameObject;
+    GameObject& met = *hit.gameObject;
     if (!met.compareTag("crash") && !met.compareTag("Enemy")) return;
+    // Flown into at speed, a criminal goes down, not the car.
+    if (auto* ram = heli ? heli->getComponent<VehicleRam>() : nullptr; ram && met.compareTag("Enemy") && ram->knocksOver(met))
+        return;
     if (auto* health = gameManager->getComponent<PlayerHealthSystem>()) {
         health->Life = 0;
         health->cause = PlayerHealthSystem::kCrashed;

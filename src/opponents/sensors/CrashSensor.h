@@ -3,7 +3,9 @@
 // position (shifted by frontoffSets in world axes, so the shift does not turn with the vehicle)
 // along one of its own axes. A ray that meets something tagged "crash" or "Enemy" kills the
 // player outright and, the first time, blows the vehicle up. The kill repeats in every frame the
-// ray keeps meeting such a thing, the vehicle gone or not: the sensor may outlive it.
+// ray keeps meeting such a thing, the vehicle gone or not: the sensor may outlive it. A
+// criminal met while the vehicle goes fast enough to knock it over (its VehicleRam) is knocked
+// over instead.
 //
 // Dead() is the scripted way to wreck the vehicle: the explosion inherits its velocity and
 // tumbles off with a random spin.
