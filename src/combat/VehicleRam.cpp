@@ -6,7 +6,6 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 
-
 namespace zk {
 namespace {
 // A character's position is at its feet; its body reaches this far up.
@@ -65,8 +64,8 @@ bool VehicleRam::reaches(const GameObject& character) const {
     const Vec3 feet = self.inverseTransformPoint(character.transform().position()) - centre;
     const Vec3 head = self.inverseTransformPoint(character.transform().position() + Vec3(0, kBodyHeight, 0)) - centre;
     const Vec3 lo = glm::min(feet, head), hi = glm::max(feet, head);
-    return hi.x >= -half.x - margin && lo.x <= half.x + margin && hi.z >= -half.z - margin &&
-           lo.z <= half.z + margin && hi.y >= -half.y && lo.y <= half.y;
+    return hi.x >= -half.x - margin && lo.x <= half.x + margin && hi.z >= -half.z - margin && lo.z <= half.z + margin &&
+           hi.y >= -half.y && lo.y <= half.y;
 }
 
 } // namespace zk

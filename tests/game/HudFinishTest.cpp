@@ -56,7 +56,9 @@ TEST(HudFinishTest, AHitFlashesRedAndFadesAndLowHealthWarnsUntilDeath) {
     EXPECT_FALSE(low.activeSelf());
 
     // A graze flashes less than a heavy hit; both fade within the flash time.
-    struct Case { float hit; } cases[] = {{0.01f}, {0.2f}};
+    struct Case {
+        float hit;
+    } cases[] = {{0.01f}, {0.2f}};
     float strength[2] = {};
     for (int i = 0; i < 2; ++i) {
         health->Life -= cases[i].hit;

@@ -1,8 +1,8 @@
 // Vehicles as the shipped mission scene has them, driven with the keys: a road car or flying
 // car that runs into a criminal at speed knocks it over and the kill counts; a criminal leaning
 // on a car standing still is not hurt by it.
-#include "combat/PlayerHealthSystem.h"
 #include "combat/VehicleRam.h"
+#include "combat/PlayerHealthSystem.h"
 #include "frontend/excavatorselectionscript.h"
 #include "game/GameSession.h"
 #include "game/GameStart.h"
@@ -92,7 +92,8 @@ TEST(VehicleRamTest, AVehicleAtSpeedKnocksACriminalOverAndOneStandingStillDoesNo
         for (int i = 0; i < 240 && !down; ++i) {
             if (body.isValid() && !body->isDestroyQueued()) {
                 const Vec3 v = vehicle->transform().position();
-                if (std::abs(body->transform().position().z - v.z) > 4) body->transform().setPosition({v.x, at.y, body->transform().position().z});
+                if (std::abs(body->transform().position().z - v.z) > 4)
+                    body->transform().setPosition({v.x, at.y, body->transform().position().z});
             }
             m.frames(1);
             down = !body.isValid() || body->isDestroyQueued();

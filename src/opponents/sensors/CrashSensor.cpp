@@ -43,7 +43,8 @@ void CrashSensor::update() {
     GameObject& met = *hit.gameObject;
     if (!met.compareTag("crash") && !met.compareTag("Enemy")) return;
     // Flown into at speed, a criminal goes down, not the car.
-    if (auto* ram = heli ? heli->getComponent<VehicleRam>() : nullptr; ram && met.compareTag("Enemy") && ram->knocksOver(met))
+    if (auto* ram = heli ? heli->getComponent<VehicleRam>() : nullptr;
+        ram && met.compareTag("Enemy") && ram->knocksOver(met))
         return;
     if (auto* health = gameManager->getComponent<PlayerHealthSystem>()) {
         health->Life = 0;

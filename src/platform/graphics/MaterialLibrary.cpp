@@ -148,7 +148,8 @@ Parsed parse(const std::string& path) {
                 s.icon = r.text(f.value, at);
                 if (!UiIcons::known(s.icon)) {
                     std::string all;
-                    for (std::string_view n : UiIcons::names()) all += (all.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+                    for (std::string_view n : UiIcons::names())
+                        all += (all.empty() ? "\"" : ", \"") + std::string(n) + "\"";
                     r.fail(f.value, at, "expected one of " + all);
                 }
             } else s.label = r.text(f.value, at);

@@ -314,9 +314,11 @@ struct Renderer::Impl {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, c)));
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FxVertex),
+                              reinterpret_cast<void*>(offsetof(FxVertex, c)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, disc)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FxVertex),
+                              reinterpret_cast<void*>(offsetof(FxVertex, disc)));
         glBindVertexArray(0);
         glGenVertexArrays(1, &emptyVao);
     }

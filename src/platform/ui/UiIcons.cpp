@@ -18,7 +18,9 @@ struct Pen {
     Vec2 at(float x, float y) const { return centre + Vec2(x, y) * half; }
     void circle(float x, float y, float r, Color c) const { out.circle(at(x, y), r * half, c); }
     void box(float x0, float y0, float x1, float y1, Color c) const { out.rect(at(x0, y0), at(x1, y1), c); }
-    void line(float x0, float y0, float x1, float y1, float w, Color c) const { out.line(at(x0, y0), at(x1, y1), w * half, c); }
+    void line(float x0, float y0, float x1, float y1, float w, Color c) const {
+        out.line(at(x0, y0), at(x1, y1), w * half, c);
+    }
     void tri(float ax, float ay, float bx, float by, float cx, float cy, Color c) const {
         out.triangle(at(ax, ay), at(bx, by), at(cx, cy), c);
     }
@@ -37,7 +39,8 @@ void star(const Pen& p, Color ink, Color) {
     for (int i = 0; i < 10; ++i) {
         const float a0 = kPi / 2 + kPi * static_cast<float>(i) / 5, a1 = kPi / 2 + kPi * static_cast<float>(i + 1) / 5;
         const float r0 = i % 2 ? kInner : kOuter, r1 = i % 2 ? kOuter : kInner;
-        p.tri(0, -0.04f, r0 * std::cos(a0), r0 * std::sin(a0) - 0.04f, r1 * std::cos(a1), r1 * std::sin(a1) - 0.04f, ink);
+        p.tri(0, -0.04f, r0 * std::cos(a0), r0 * std::sin(a0) - 0.04f, r1 * std::cos(a1), r1 * std::sin(a1) - 0.04f,
+              ink);
     }
 }
 
@@ -72,15 +75,15 @@ void robot(const Pen& p, Color ink, Color paper) {
     p.circle(-0.26f, 0.1f, 0.13f, paper);
     p.circle(0.26f, 0.1f, 0.13f, paper);
     p.box(-0.3f, -0.3f, 0.3f, -0.2f, paper); // mouth grille
-    p.box(-0.1f, -0.66f, 0.1f, -0.46f, ink);  // neck
+    p.box(-0.1f, -0.66f, 0.1f, -0.46f, ink); // neck
     p.box(-0.5f, -0.76f, 0.5f, -0.64f, ink);
 }
 
 void car(const Pen& p, Color ink, Color paper) {
-    p.box(-0.8f, -0.3f, 0.8f, 0.06f, ink);                    // body
-    p.tri(-0.5f, 0.06f, 0.5f, 0.06f, 0.32f, 0.4f, ink);        // cabin
+    p.box(-0.8f, -0.3f, 0.8f, 0.06f, ink);              // body
+    p.tri(-0.5f, 0.06f, 0.5f, 0.06f, 0.32f, 0.4f, ink); // cabin
     p.tri(-0.5f, 0.06f, 0.32f, 0.4f, -0.32f, 0.4f, ink);
-    p.tri(-0.36f, 0.1f, -0.06f, 0.1f, -0.06f, 0.32f, paper);   // windows
+    p.tri(-0.36f, 0.1f, -0.06f, 0.1f, -0.06f, 0.32f, paper); // windows
     p.tri(-0.36f, 0.1f, -0.06f, 0.32f, -0.24f, 0.32f, paper);
     p.tri(0.04f, 0.1f, 0.36f, 0.1f, 0.24f, 0.32f, paper);
     p.tri(0.04f, 0.1f, 0.24f, 0.32f, 0.04f, 0.32f, paper);
@@ -104,8 +107,8 @@ struct Entry {
     std::string_view name;
     Drawer draw;
 };
-constexpr Entry kIcons[] = {{"star", star}, {"clock", clock}, {"sight", sight},
-                            {"robot", robot}, {"car", car},   {"person", person}};
+constexpr Entry kIcons[] = {{"star", star},   {"clock", clock}, {"sight", sight},
+                            {"robot", robot}, {"car", car},     {"person", person}};
 
 } // namespace
 

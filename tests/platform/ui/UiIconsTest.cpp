@@ -36,8 +36,7 @@ TEST(UiIconsTest, EveryIconFitsTheLargestSquareOfItsRectInItsInkAndPaper) {
         EXPECT_GE(lo.y, 50 - 0.01f) << name;
         EXPECT_LE(hi.y, 130 + 0.01f) << name;
         EXPECT_GT(hi.x - lo.x, 40) << name << " uses most of its square";
-        for (const UiShapes::Shape& s : out.items())
-            EXPECT_TRUE(s.color == ink || s.color == paper) << name;
+        for (const UiShapes::Shape& s : out.items()) EXPECT_TRUE(s.color == ink || s.color == paper) << name;
     }
     EXPECT_TRUE(UiIcons::known("star"));
     UiShapes none;
