@@ -1,5 +1,9 @@
 // Rendering figures under a real window (Xvfb with llvmpipe on machines without a screen):
-// milliseconds a frame for 2,000 primitives and 200 UI elements at 1280x720.
+// milliseconds a frame for 2,000 primitives and 200 UI elements at 1280x720, to glFinish. Beside
+// them the CPU time the frame took on all threads (the driver's rasterising ones too) and on
+// this one (what a software driver does before its threads rasterise), which a shared machine's
+// load changes less than the wall clock, and the load average. ZK_RENDER_SHOT=file.png writes the
+// last frame; ZK_NO_SHADOWS=1 turns the sun's shadows off.
 #include "platform/core/Camera.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -19,10 +23,24 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <epoxy/gl.h>
 #include <vector>
 
 using namespace zk;
+
+namespace {
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+} // namespace
 
 int main() {
     GlWindow window;
@@ -70,25 +88,36 @@ int main() {
             t->fontSize = 14;
         }
     }
-    std::vector<double> ms;
+    std::vector<double> ms, allCpu, ownCpu;
     for (int frame = 0; frame < 240; ++frame) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
         }
         world.step(1.0 / 60);
         const auto t0 = std::chrono::steady_clock::now();
+        const double all0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID), own0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         renderer.render(world, 1280, 720);
         glFinish();
         const auto t1 = std::chrono::steady_clock::now();
+        const double all1 = cpuMs(CLOCK_PROCESS_CPUTIME_ID), own1 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         window.swap();
-        if (frame >= 40) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (frame >= 40) {
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            allCpu.push_back(all1 - all0);
+            ownCpu.push_back(own1 - own0);
+        }
     }
+    if (const char* shot = std::getenv("ZK_RENDER_SHOT")) renderer.screenshot(shot, 1280, 720);
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     const double p99 = ms[ms.size() * 99 / 100];
     std::printf("render 2000 primitives + 200 ui, median: %.2f ms\n", median);
     std::printf("render 2000 primitives + 200 ui, p99: %.2f ms\n", p99);
     std::printf("render 2000 primitives + 200 ui, rate: %.0f fps\n", 1000.0 / median);
+    std::printf("render 2000 primitives + 200 ui, CPU time (all threads) median: %.2f ms\n", medianOf(allCpu));
+    std::printf("render 2000 primitives + 200 ui, CPU time of this thread median: %.2f ms\n", medianOf(ownCpu));
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) std::printf("render 2000 primitives + 200 ui, load average: %.2f (1 min)\n", load[0]);
     world.clear();
     return 0;
 }
