@@ -3,7 +3,7 @@
 // them the CPU time the frame took on all threads (the driver's rasterising ones too) and on
 // this one (what a software driver does before its threads rasterise), which a shared machine's
 // load changes less than the wall clock, and the load average. ZK_RENDER_SHOT=file.png writes the
-// last frame; ZK_NO_SHADOWS=1 turns the sun's shadows off.
+// last frame of the scene as it stands; ZK_NO_SHADOWS=1 turns the sun's shadows off.
 #include "platform/core/Camera.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -21,10 +21,12 @@
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <epoxy/gl.h>
+#include <string>
 #include <vector>
 
 using namespace zk;
@@ -62,10 +64,13 @@ int main() {
     world.createObject("Sun").addComponent<Light>()->shadows = getenv("ZK_NO_SHADOWS") == nullptr;
     const char* meshes[] = {"box", "sphere", "cylinder", "capsule", "cone", "box"};
     const char* materials[] = {"concrete", "robotGreen", "robotRed", "glass", "road", "tank"};
+    std::vector<Transform*> primitives;
+    std::vector<float> heights;
     for (int i = 0; i < 2000; ++i) {
         GameObject& o = world.createObject("p");
-        o.transform().setPosition({static_cast<float>(i % 50) * 3 - 75, 0.5f + static_cast<float>(i % 7) * 0.2f,
-                                   static_cast<float>(i / 50) * 3});
+        primitives.push_back(&o.transform());
+        heights.push_back(0.5f + static_cast<float>(i % 7) * 0.2f);
+        o.transform().setPosition({static_cast<float>(i % 50) * 3 - 75, heights.back(), static_cast<float>(i / 50) * 3});
         auto* mr = o.addComponent<MeshRenderer>();
         mr->mesh = meshes[i % 6];
         mr->material = {materials[i % 6]};
@@ -88,34 +93,47 @@ int main() {
             t->fontSize = 14;
         }
     }
-    std::vector<double> ms, allCpu, ownCpu;
-    for (int frame = 0; frame < 240; ++frame) {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
+    // The scene as it stands, then with every primitive bobbing (what moves, the renderer cannot
+    // keep from one frame to the next).
+    auto timeFrames = [&](const std::string& name, bool moving) {
+        std::vector<double> ms, allCpu, ownCpu;
+        for (int frame = 0; frame < 240; ++frame) {
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+            }
+            if (moving)
+                for (std::size_t i = 0; i < primitives.size(); ++i) {
+                    Vec3 p = primitives[i]->position();
+                    p.y = heights[i] + 0.1f * std::sin(static_cast<float>(frame) * 0.2f + static_cast<float>(i));
+                    primitives[i]->setPosition(p);
+                }
+            world.step(1.0 / 60);
+            const auto t0 = std::chrono::steady_clock::now();
+            const double all0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID), own0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            renderer.render(world, 1280, 720);
+            glFinish();
+            const auto t1 = std::chrono::steady_clock::now();
+            const double all1 = cpuMs(CLOCK_PROCESS_CPUTIME_ID), own1 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            window.swap();
+            if (frame >= 40) {
+                ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                allCpu.push_back(all1 - all0);
+                ownCpu.push_back(own1 - own0);
+            }
         }
-        world.step(1.0 / 60);
-        const auto t0 = std::chrono::steady_clock::now();
-        const double all0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID), own0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-        renderer.render(world, 1280, 720);
-        glFinish();
-        const auto t1 = std::chrono::steady_clock::now();
-        const double all1 = cpuMs(CLOCK_PROCESS_CPUTIME_ID), own1 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-        window.swap();
-        if (frame >= 40) {
-            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            allCpu.push_back(all1 - all0);
-            ownCpu.push_back(own1 - own0);
-        }
-    }
-    if (const char* shot = std::getenv("ZK_RENDER_SHOT")) renderer.screenshot(shot, 1280, 720);
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    const double p99 = ms[ms.size() * 99 / 100];
-    std::printf("render 2000 primitives + 200 ui, median: %.2f ms\n", median);
-    std::printf("render 2000 primitives + 200 ui, p99: %.2f ms\n", p99);
-    std::printf("render 2000 primitives + 200 ui, rate: %.0f fps\n", 1000.0 / median);
-    std::printf("render 2000 primitives + 200 ui, CPU time (all threads) median: %.2f ms\n", medianOf(allCpu));
-    std::printf("render 2000 primitives + 200 ui, CPU time of this thread median: %.2f ms\n", medianOf(ownCpu));
+        if (const char* shot = std::getenv("ZK_RENDER_SHOT"); shot && !moving) renderer.screenshot(shot, 1280, 720);
+        std::sort(ms.begin(), ms.end());
+        const double median = ms[ms.size() / 2];
+        const double p99 = ms[ms.size() * 99 / 100];
+        const char* n = name.c_str();
+        std::printf("%s, median: %.2f ms\n", n, median);
+        std::printf("%s, p99: %.2f ms\n", n, p99);
+        std::printf("%s, rate: %.0f fps\n", n, 1000.0 / median);
+        std::printf("%s, CPU time (all threads) median: %.2f ms\n", n, medianOf(allCpu));
+        std::printf("%s, CPU time of this thread median: %.2f ms\n", n, medianOf(ownCpu));
+    };
+    timeFrames("render 2000 primitives + 200 ui", false);
+    timeFrames("render 2000 primitives + 200 ui, all moving", true);
     double load[1] = {0};
     if (getloadavg(load, 1) == 1) std::printf("render 2000 primitives + 200 ui, load average: %.2f (1 min)\n", load[0]);
     world.clear();
