@@ -4,6 +4,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/render/DrawLists.h"
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,56 @@ TEST(DrawLists, ACurvedPrimitiveTakesTheCoarsestMeshThatKeepsItsShape) {
         coarser += levelOf(coarse.view(), c.at) > levelOf(lists.view(), c.at);
     }
     EXPECT_GT(coarser, 0);
+    world.clear();
+}
+
+// The sun's pass is drawn again only when what it would draw differs from the last time: a
+// caster moved, came, went or changed, or the shadow box moved; the same frame again keeps it.
+TEST(DrawLists, TheCastersAreToBeDrawnAgainOnlyWhenTheyOrTheShadowBoxChanged) {
+    ASSERT_TRUE(MaterialLibrary::load(std::string(ZK_TEST_DATA_DIR) + "/render/materials.json"));
+    World world;
+    GameObject& ball = world.createObject("Ball");
+    ball.transform().setPosition({0, 1, 10});
+    ball.addComponent<MeshRenderer>()->mesh = "sphere";
+    GameObject& post = world.createObject("Post");
+    post.transform().setPosition({2, 1, 12});
+    auto* postRenderer = post.addComponent<MeshRenderer>();
+    const Vec3 eye(0, 2, 0), toSun = glm::normalize(Vec3(0.3f, 1, -0.5f));
+    const Mat4 view = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 200.0f) *
+                      glm::lookAt(eye, eye + Vec3(0, 0, 1), Vec3(0, 1, 0));
+    auto sunAt = [&](const Vec3& focus) {
+        return glm::ortho(-70.0f, 70.0f, -70.0f, 70.0f, 1.0f, 400.0f) *
+               glm::lookAt(focus + toSun * 150.0f, focus, Vec3(0, 1, 0));
+    };
+    DrawLists lists;
+    auto changed = [&](const Mat4& sun) {
+        lists.collectView(view, eye, 600);
+        return lists.collectCasters(sun, toSun, 0.14f);
+    };
+    const Mat4 sun = sunAt(Vec3(0, 0, 35));
+    EXPECT_TRUE(changed(sun)) << "the first time";
+    EXPECT_FALSE(changed(sun)) << "nothing moved";
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Mat4 sun;
+    };
+    const Case cases[] = {
+        {"a caster moved", [&] { ball.transform().setPosition({0, 1.01f, 10}); }, sun},
+        {"a caster turned", [&] { post.transform().setRotation(quatFromEuler(Vec3(0, 10, 0))); }, sun},
+        {"a caster stopped casting", [&] { postRenderer->castShadows = false; }, sun},
+        {"a caster went", [&] { postRenderer->setEnabled(false); }, sun},
+        {"the shadow box moved", [] {}, sunAt(Vec3(0, 0, 35.1f))},
+    };
+    for (const Case& c : cases) {
+        postRenderer->castShadows = true;
+        postRenderer->setEnabled(true);
+        changed(sun);
+        changed(sun);
+        c.change();
+        EXPECT_TRUE(changed(c.sun)) << c.name;
+        EXPECT_FALSE(changed(c.sun)) << c.name << ", then nothing more";
+    }
     world.clear();
 }
 

@@ -254,6 +254,17 @@ TEST_F(RenderTest, TheSunCastsAShadowOnlyWhileItsShadowsAreOn) {
     sun->shadows = false;
     draw();
     EXPECT_NEAR(brightness({3, 0, 0}), brightness({-3, 0, 0}), 0.05f) << "no shadow";
+    // The shadow map is kept while nothing that casts moves: it must follow what does.
+    sun->shadows = true;
+    draw();
+    draw();
+    EXPECT_LT(brightness({3, 0, 0}), brightness({-3, 0, 0}) - 0.5f) << "in the box's shadow again";
+    box.transform().setPosition({0, 2, 5});
+    draw();
+    EXPECT_NEAR(brightness({3, 0, 0}), brightness({-3, 0, 0}), 0.05f) << "the box moved away";
+    EXPECT_LT(brightness({3, 0, 5}), brightness({-3, 0, 5}) - 0.5f) << "its shadow went with it";
+    draw();
+    EXPECT_LT(brightness({3, 0, 5}), brightness({-3, 0, 5}) - 0.5f) << "and stays while nothing moves";
 }
 
 // The player's graphics settings: shadows off, a bigger shadow map, a lower render scale (the

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 
@@ -123,12 +124,31 @@ void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye, float pixelsP
     }
 }
 
-void DrawLists::collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel) {
-    const Frustum box = frustum(lightViewProj);
+bool DrawLists::same(const Lists& a, const Lists& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto& x = a[i].instances;
+        const auto& y = b[i].instances;
+        if (a[i].mirrored != b[i].mirrored || x.size() != y.size()) return false;
+        if (!x.empty() && std::memcmp(x.data(), y.data(), x.size() * sizeof(Instance)) != 0) return false;
+    }
+    return true;
+}
+
+bool DrawLists::collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel) {
+    casters_.swap(lastCasters_);
     for (List& l : casters_) {
         l.instances.clear();
         l.mirrored = false;
     }
+    gatherCasters(lightViewProj, toSun, texel);
+    const bool changed = !haveLast_ || lightViewProj != lastLight_ || !same(casters_, lastCasters_);
+    lastLight_ = lightViewProj;
+    haveLast_ = true;
+    return changed;
+}
+
+void DrawLists::gatherCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel) {
+    const Frustum box = frustum(lightViewProj);
     if (!anyInView_) return; // no shadow can show
     // With the sun low or below the horizon a shadow runs far: then every caster in the box.
     const bool sweep = toSun.y > 0.05f;

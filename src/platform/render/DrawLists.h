@@ -23,6 +23,10 @@
 // camera sees: a caster whose shadow, swept from it away from the sun down to the lowest thing
 // in view, misses the view frustum changes only texels that no visible fragment reads.
 //
+// The casters' lists and the shadow box are kept from one frame to the next: where they are the
+// same (nothing that casts moved, nor the view's shadow box), the shadow map drawn from them
+// still holds and is not drawn again.
+//
 // A curved primitive goes in the list of the coarsest of its meshes that keeps within half a
 // pixel of its surface on screen, or within a quarter of a texel in the shadow map (a texel's
 // edge spans many pixels near the camera): most of them are far away or small, and each
@@ -64,8 +68,11 @@ public:
     // The shadow casters inside `lightViewProj` whose shadow along `-toSun` can reach the view
     // of the last collectView, which must come first in the frame (it finds the casters);
     // `texel` is a shadow-map texel's size in the world (the margin a filtered lookup reaches
-    // beyond its own texel).
-    void collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel);
+    // beyond its own texel). False when the casters and the box are those of the last call,
+    // whose shadow map, if it was drawn, still holds.
+    bool collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel);
+    // The next collectCasters is to be drawn whatever it finds: the map was made anew.
+    void forgetCasters() { haveLast_ = false; }
 
     // How far, in pixels, a curved primitive's mesh may stray inside its surface on screen: the
     // level of detail (0.5, the default, looks as smooth as the finest mesh).
@@ -99,6 +106,7 @@ private:
     static float curvedRadius(PrimitiveMesh p, const Mat4& world);
 
     static void add(List& list, const MeshRenderer& r, const Mat4& world);
+    void gatherCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel);
 
     // A renderer that casts a shadow, with its bounds, as collectView found it.
     struct Caster {
@@ -108,7 +116,12 @@ private:
         float radius;
     };
 
+    static bool same(const Lists& a, const Lists& b);
+
     Lists view_, casters_;
+    Lists lastCasters_; // of the call before
+    Mat4 lastLight_{0.0f};
+    bool haveLast_ = false;
     std::vector<Caster> shadowCasters_;
     std::array<std::vector<Instance>, kMeshes> sorted_;
     std::array<std::vector<Depth>, kMeshes> nearest_;

@@ -331,6 +331,7 @@ struct Renderer::Impl {
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         shadowSize = size;
+        lists.forgetCasters(); // a new map holds no shadow yet
         glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
@@ -539,7 +540,9 @@ void Renderer::render(World& world, int width, int height) {
         const Mat4 lightProj = glm::ortho(-kShadowHalfWidth, kShadowHalfWidth, -kShadowHalfWidth, kShadowHalfWidth, 1.0f, 400.0f);
         const Mat4 lightViewProj = lightProj * lightView;
         const bool shadows = light.shadows && r.quality.shadows;
-        if (shadows) {
+        // Drawn again only when what casts or the box moved; nothing else draws into the map.
+        if (shadows &&
+            r.lists.collectCasters(lightViewProj, toSun, 2 * kShadowHalfWidth / static_cast<float>(shadowSize))) {
             glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
             glViewport(0, 0, shadowSize, shadowSize);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -548,7 +551,6 @@ void Renderer::render(World& world, int width, int height) {
             glPolygonOffset(2.0f, 4.0f);
             r.depth.use();
             glUniformMatrix4fv(r.depth.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-            r.lists.collectCasters(lightViewProj, toSun, 2 * kShadowHalfWidth / static_cast<float>(shadowSize));
             r.drawInstances(r.lists.casters(), lightView);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
