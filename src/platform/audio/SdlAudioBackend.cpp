@@ -67,6 +67,7 @@ struct SdlAudioBackend::Device {
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* whyNot) {
     quietenAlsa();
+    const bool alreadyUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (whyNot) *whyNot = SDL_GetError();
         return nullptr;
@@ -85,7 +86,11 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* whyNot) {
     d->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (d->id == 0) {
         if (whyNot) *whyNot = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Shutting SDL's audio down waits for its device watcher, which ALSA's puts to sleep a
+        // tenth of a second at a time: on a machine without sound that was a tenth of a second
+        // more before the first frame. So the first failed open leaves the subsystem up until
+        // SDL_Quit; a later one only gives back its own hold on it.
+        if (alreadyUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     d->channels = have.channels;

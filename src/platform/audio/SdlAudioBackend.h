@@ -2,7 +2,8 @@
 // Sound on the desktop: an SDL audio device (44.1 kHz stereo float) whose callback mixes the
 // voices under a lock. Opening it initialises SDL's audio subsystem, destroying it closes the
 // device and releases the subsystem again. Where no device can be opened (CI, Xvfb, a machine
-// without sound) open() says why and returns nullptr, and AudioSystem records instead.
+// without sound) open() says why and returns nullptr, and AudioSystem records instead; the
+// subsystem then stays up until SDL_Quit (see open()).
 #include "platform/audio/AudioBackend.h"
 
 #include <memory>
