@@ -21,6 +21,8 @@ void printText(const std::string& name, const std::string& text) {
     std::fflush(stdout);
 }
 
+void printNotAvailable(const std::string& name, const std::string& why) { printText(name, "not available (" + why + ")"); }
+
 void printLoadAverage(const std::string& scenario) {
     double load[1] = {0};
     if (getloadavg(load, 1) == 1) printFigure(scenario + " load average", load[0], "(1 min)");

@@ -9,6 +9,8 @@ namespace zk {
 void printFigure(const std::string& name, double value, const std::string& unit, int decimals = 2);
 // A figure that is a word (a mission's outcome): "name: text".
 void printText(const std::string& name, const std::string& text);
+// A figure that cannot be measured here, and why: "name: not available (why)".
+void printNotAvailable(const std::string& name, const std::string& why);
 // The machine is shared: each scenario notes the one-minute load average beside its figures.
 void printLoadAverage(const std::string& scenario);
 // The q-th quantile (0..1) of `values`, nearest rank; sorts them.

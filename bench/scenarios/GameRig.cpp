@@ -22,4 +22,16 @@ bool GameRig::startMission(int level, int robot, int maxFrames) {
     return false;
 }
 
+bool GameRig::hasScene(const std::string& name) { return engine().scenes().buildList().indexOf(name) >= 0; }
+
+bool GameRig::startScene(const std::string& scene, int maxFrames) {
+    if (!hasScene(scene) || !engine().loadStartScene(scene).empty()) return false;
+    for (int i = 0; i < maxFrames; ++i) {
+        const bool arrived = engine().scenes().activeSceneName() == scene; // its first frame is the next
+        frame();
+        if (arrived) return true;
+    }
+    return false;
+}
+
 } // namespace zk

@@ -29,6 +29,12 @@ public:
     // run (false when it did not come within `maxFrames`).
     bool startMission(int level, int robot, int maxFrames = 600);
 
+    // Whether the build list has a scene of that name.
+    bool hasScene(const std::string& name);
+    // Starts the game in `scene` as `--scene` does; frames until the scene's first frame has run
+    // (false when it is not in the build list or did not come within `maxFrames`).
+    bool startScene(const std::string& scene, int maxFrames = 600);
+
     // A temporary directory, made now.
     static std::string makeTempDir(const char* prefix) { return GameSession::makeTempDir(prefix); }
 

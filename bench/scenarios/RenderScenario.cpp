@@ -3,8 +3,10 @@
 #include "Figures.h"
 #include "GameRig.h"
 
+#include "game/Autopilot.h"
 #include "platform/app/InputPlayer.h"
 #include "platform/app/Options.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -23,6 +25,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <epoxy/gl.h>
 #include <optional>
 #include <string>
@@ -33,6 +36,7 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kLevel = 5, kRobot = 1;
+constexpr double kSceneWarmUp = 5; // seconds of a story scene before timing
 
 // The skip button cuts the start delay short; the briefing's play starts the mission.
 constexpr const char* kStart = "{\"t\": 1.0, \"click\": \"Canvas/SkipButton\"}\n"
@@ -67,25 +71,92 @@ void printTimes(const std::string& name, std::vector<double>& ms) {
     printFigure(name + " p99", quantile(ms, 0.99), "ms", 3);
 }
 
+// The window and the desktop player's renderer, with the screen's size set to the window's.
+struct Drawing {
+    GlWindow window;
+    Renderer renderer;
+    int w = 0, h = 0;
+
+    bool open(const char* scenario) {
+        std::string error;
+        if (!window.open(scenario, kWidth, kHeight, false, false, error)) {
+            std::fprintf(stderr, "%s: %s\n", scenario, error.c_str());
+            return false;
+        }
+        window.drawableSize(w, h);
+        Screen::setSize(w, h);
+        return true;
+    }
+    bool startRenderer(const char* scenario) {
+        if (renderer.initialise(Options().fontPath)) return true;
+        std::fprintf(stderr, "%s: the renderer could not start\n", scenario);
+        return false;
+    }
+    static void pump() {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+        }
+    }
+    // One frame as the player sees it, untimed.
+    void frame(GameRig& rig) {
+        pump();
+        rig.frame();
+        renderer.render(rig.world(), w, h);
+        window.swap();
+    }
+};
+
+// Times up to `frames` frames of `rig`'s game (fewer when `over` says the run has ended) and
+// prints each part's figures under `name`; ZK_RENDER_SHOT=file.png writes the last frame.
+void timeFrames(Drawing& d, GameRig& rig, const std::string& name, int frames, const std::function<bool()>& over) {
+    World& world = rig.world();
+    std::vector<double> game, draw, drawCpu, issue, swap, whole;
+    std::size_t renderers = 0;
+    int timed = 0;
+    for (; timed < frames && !over(); ++timed) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Drawing::pump();
+        rig.frame();
+        game.push_back(msSince(t0));
+        const auto t1 = std::chrono::steady_clock::now();
+        const double cpu = cpuMs();
+        const double own = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        d.renderer.render(world, d.w, d.h);
+        issue.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - own);
+        glFinish();
+        draw.push_back(msSince(t1));
+        drawCpu.push_back(cpuMs() - cpu);
+        const auto t2 = std::chrono::steady_clock::now();
+        d.window.swap();
+        swap.push_back(msSince(t2));
+        whole.push_back(msSince(t0));
+        renderers = std::max(renderers, RenderList<MeshRenderer>::all().size());
+    }
+    printTimes(name + ", drawing", draw);
+    printTimes(name + ", drawing CPU time (all threads)", drawCpu);
+    printTimes(name + ", drawing CPU time of this thread (issuing it)", issue);
+    printTimes(name + ", game", game);
+    printTimes(name + ", swap", swap);
+    printTimes(name + ", whole frame", whole);
+    printFigure(name + ", frames timed", static_cast<double>(timed), "frames", 0);
+    printFigure(name + ", mesh renderers enabled (most seen)", static_cast<double>(renderers), "renderers", 0);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("%s, GL: %s; LP_NUM_THREADS %s; %d llvmpipe threads\n", name.c_str(),
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? threads : "unset (the driver's default)",
+                driverThreads());
+    printLoadAverage(name);
+    // What was timed, to look at.
+    if (const char* shot = std::getenv("ZK_RENDER_SHOT")) d.renderer.screenshot(shot, d.w, d.h);
+}
+
 } // namespace
 
 int runRender(int frames) {
     Log::setStderrLevel(LogLevel::Error);
-    GlWindow window;
-    std::string error;
-    if (!window.open("render scenario", kWidth, kHeight, false, false, error)) {
-        std::fprintf(stderr, "render: %s\n", error.c_str());
-        return 1;
-    }
-    int w = 0, h = 0;
-    window.drawableSize(w, h);
-    Screen::setSize(w, h);
+    Drawing d;
+    if (!d.open("render")) return 1;
     GameRig rig;
-    Renderer renderer;
-    if (!renderer.initialise(Options().fontPath)) {
-        std::fprintf(stderr, "render: the renderer could not start\n");
-        return 1;
-    }
+    if (!d.startRenderer("render")) return 1;
     InputScript::Result start = parseInputScript(kStart, "start");
     if (!start.ok()) {
         std::fprintf(stderr, "render: %s\n", start.error.c_str());
@@ -99,11 +170,6 @@ int runRender(int frames) {
         return 1;
     }
     World& world = rig.world();
-    auto pump = [] {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-        }
-    };
     // Through the briefing into play, drawing as the player would, until the spawners have
     // placed the first enemies (about two seconds after play).
     std::vector<GameObject*> found;
@@ -112,54 +178,42 @@ int runRender(int frames) {
             std::fprintf(stderr, "render: no enemies came within 30 s\n");
             return 1;
         }
-        pump();
-        rig.frame();
-        renderer.render(world, w, h);
-        window.swap();
+        d.frame(rig);
         world.findAllWithTag("Enemy", found);
     }
-    const std::size_t enemies = found.size();
-
-    std::vector<double> game, draw, drawCpu, issue, swap, whole;
-    std::size_t renderers = 0;
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        pump();
-        rig.frame();
-        game.push_back(msSince(t0));
-        const auto t1 = std::chrono::steady_clock::now();
-        const double cpu = cpuMs();
-        const double own = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-        renderer.render(world, w, h);
-        issue.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - own);
-        glFinish();
-        draw.push_back(msSince(t1));
-        drawCpu.push_back(cpuMs() - cpu);
-        const auto t2 = std::chrono::steady_clock::now();
-        window.swap();
-        swap.push_back(msSince(t2));
-        whole.push_back(msSince(t0));
-        renderers = std::max(renderers, RenderList<MeshRenderer>::all().size());
-    }
-
-    const std::string name = "render level " + std::to_string(kLevel) + " " + std::to_string(w) + "x" + std::to_string(h);
-    printTimes(name + ", drawing", draw);
-    printTimes(name + ", drawing CPU time (all threads)", drawCpu);
-    printTimes(name + ", drawing CPU time of this thread (issuing it)", issue);
-    printTimes(name + ", game", game);
-    printTimes(name + ", swap", swap);
-    printTimes(name + ", whole frame", whole);
-    printFigure(name + ", frames timed", static_cast<double>(frames), "frames", 0);
-    printFigure(name + ", enemies at the start of timing", static_cast<double>(enemies), "enemies", 0);
-    printFigure(name + ", mesh renderers enabled (most seen)", static_cast<double>(renderers), "renderers", 0);
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("%s, GL: %s; LP_NUM_THREADS %s; %d llvmpipe threads\n", name.c_str(),
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? threads : "unset (the driver's default)",
-                driverThreads());
-    printLoadAverage(name);
-    // What was timed, to look at: ZK_RENDER_SHOT=file.png writes the last frame.
-    if (const char* shot = std::getenv("ZK_RENDER_SHOT")) renderer.screenshot(shot, w, h);
+    const std::string name = "render level " + std::to_string(kLevel) + " " + std::to_string(d.w) + "x" + std::to_string(d.h);
+    printFigure(name + ", enemies at the start of timing", static_cast<double>(found.size()), "enemies", 0);
+    timeFrames(d, rig, name, frames, [] { return false; });
     world.clear(); // the scene's components go while the GL context still exists
+    return 0;
+}
+
+int runRenderScene(const std::string& scene, int frames) {
+    Log::setStderrLevel(LogLevel::Error);
+    const std::string name = "render scene " + scene + " " + std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    Drawing d;
+    if (!d.open("render")) return 1;
+    GameRig rig;
+    if (!rig.hasScene(scene)) {
+        printNotAvailable(name + ", whole frame median", "no scene \"" + scene + "\" in the build list");
+        return 0;
+    }
+    if (!d.startRenderer("render")) return 1;
+    if (!rig.startScene(scene)) {
+        std::fprintf(stderr, "render: the scene %s did not start\n", scene.c_str());
+        return 1;
+    }
+    // The autopilot plays the scene as `--autoplay --scene` has it, drawn as the player would
+    // see it; the first seconds (its briefing) are not timed.
+    Options o;
+    o.scene = scene;
+    o.autoplay = true;
+    Autopilot::start(rig.engine(), o);
+    while (Time::unscaledTime() < kSceneWarmUp && !Application::isQuitRequested()) d.frame(rig);
+    timeFrames(d, rig, name, frames, [] { return Application::isQuitRequested(); });
+    const Autopilot* pilot = Autopilot::running();
+    printText(name + ", outcome", pilot && !pilot->played().empty() ? pilot->played().front().outcome : "still playing");
+    rig.world().clear();
     return 0;
 }
 

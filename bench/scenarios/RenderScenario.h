@@ -6,8 +6,15 @@
 // a shared machine's load does not change much, and this thread's own part, which the driver
 // spends before its threads rasterise), of the swap and of the whole frame, and prints
 // each one's median and 99th percentile. ZK_RENDER_SHOT=file.png writes the last frame timed.
+//
+// runRenderScene draws a story scene the same way while the autopilot plays it, from its
+// first frame (`--autoplay --scene`), timing `frames` frames after its first five seconds, or
+// prints that the scene is not available when the build list lacks it.
+#include <string>
+
 namespace zk {
 
 int runRender(int frames);
+int runRenderScene(const std::string& scene, int frames);
 
 } // namespace zk

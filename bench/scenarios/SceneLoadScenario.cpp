@@ -95,4 +95,36 @@ int runSceneLoad(bool cached) {
     return ok ? 0 : 1;
 }
 
+int runSceneLoad(const std::string& scene) {
+    Log::setStderrLevel(LogLevel::Error);
+    const std::string name = "scene load, navigation mesh cached: main menu to scene " + scene;
+    const std::string dir = GameRig::makeTempDir("zk-sceneload");
+    bool ok = false;
+    {
+        GameRig rig(dir);
+        if (!rig.hasScene(scene)) {
+            printNotAvailable(name, "no scene \"" + scene + "\" in the build list");
+            std::filesystem::remove_all(dir);
+            return 0;
+        }
+        ChildProcess warm({ZK_EXE, "--headless", "--scene", scene, "--frames", "30", "--data-dir", dir});
+        if (warm.wait() != 0) {
+            std::fprintf(stderr, "scene load: the warming run failed\n%s", warm.err().c_str());
+            return 1;
+        }
+        rig.engine().loadStartScene("");
+        rig.frames(3);
+        if (!rig.world().findObjectOfType<MainMenuButtonScript>()) {
+            std::fprintf(stderr, "scene load: the main menu did not come\n");
+            return 1;
+        }
+        const auto asked = Clock::now();
+        rig.engine().scenes().loadScene(scene);
+        ok = timeTo(rig, scene, name, asked);
+    }
+    std::filesystem::remove_all(dir);
+    printLoadAverage(name);
+    return ok ? 0 : 1;
+}
+
 } // namespace zk
