@@ -86,7 +86,7 @@ int runMemoryStory() {
     // ends its run, which the next mission's start takes back.
     Growth growth;
     double firstMissionPeak = 0;
-    int missions = 0;
+    int missions = 0, won = 0;
     bool playing = false;
     double missionStart = 0;
     long long frames = 0;
@@ -110,6 +110,7 @@ int runMemoryStory() {
         const Autopilot* pilot = Autopilot::running();
         if (Application::isQuitRequested() || (pilot && !pilot->played().empty())) {
             if (missions == 1) firstMissionPeak = peakResidentMiB();
+            if (pilot && !pilot->played().empty() && pilot->played().front().outcome == "success") ++won;
             playing = false;
         } else if (t - missionStart > kLongestStory) {
             std::fprintf(stderr, "memory: the story mission %s did not end within %.0f s\n",
@@ -120,6 +121,7 @@ int runMemoryStory() {
     growth.end = sample();
     if (firstMissionPeak == 0) firstMissionPeak = peakResidentMiB();
     growth.print(name, firstMissionPeak, missions);
+    printFigure(name + ", missions won", won, "missions", 0);
     return 0;
 }
 

@@ -199,16 +199,16 @@ int runRenderScene(const std::string& scene, int frames) {
         return 0;
     }
     if (!d.startRenderer("render")) return 1;
-    if (!rig.startScene(scene)) {
-        std::fprintf(stderr, "render: the scene %s did not start\n", scene.c_str());
-        return 1;
-    }
     // The autopilot plays the scene as `--autoplay --scene` has it, drawn as the player would
     // see it; the first seconds (its briefing) are not timed.
     Options o;
     o.scene = scene;
     o.autoplay = true;
     Autopilot::start(rig.engine(), o);
+    if (!rig.startScene(scene)) {
+        std::fprintf(stderr, "render: the scene %s did not start\n", scene.c_str());
+        return 1;
+    }
     while (Time::unscaledTime() < kSceneWarmUp && !Application::isQuitRequested()) d.frame(rig);
     timeFrames(d, rig, name, frames, [] { return Application::isQuitRequested(); });
     const Autopilot* pilot = Autopilot::running();

@@ -118,12 +118,10 @@ int runSimulationSpeed(const std::string& scene) {
     }
     const bool ok = inProcess(name, [&scene](GameRig& rig, Options& o) {
         o.scene = scene;
-        if (!rig.startScene(scene)) {
-            std::fprintf(stderr, "simulation: the scene %s did not start\n", scene.c_str());
-            return false;
-        }
-        Autopilot::start(rig.engine(), o);
-        return true;
+        Autopilot::start(rig.engine(), o); // before the scene, as the executable starts it
+        if (rig.startScene(scene)) return true;
+        std::fprintf(stderr, "simulation: the scene %s did not start\n", scene.c_str());
+        return false;
     });
     if (!ok || !throughTheExecutable(name, {"--autoplay", "--scene", scene})) return 1;
     printLoadAverage(name);
