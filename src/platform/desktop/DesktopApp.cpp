@@ -90,7 +90,9 @@ int runDesktop(Engine& engine, const Options& o) {
         return 2;
     }
     GlWindow window;
+    // The font bakes while the window and its context open, which takes the driver a while.
     Renderer renderer;
+    renderer.bakeFont(o.fontPath);
     FramePacer pacer;
     WindowSettings settings(window, renderer, pacer, o);
     std::string error;

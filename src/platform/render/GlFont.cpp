@@ -32,15 +32,23 @@ template <class F> void decode(std::string_view s, F&& f) {
 } // namespace
 
 bool GlFont::load(const std::string& path) {
+    std::string error;
+    if (bake(path, error)) return true;
+    Log::error("{}", error);
+    return false;
+}
+
+bool GlFont::bake(const std::string& path, std::string& error) {
     // The parser below trusts its input; it only ever sees a file that FontFile has read over.
     std::vector<unsigned char> ttf;
-    if (const std::string error = FontFile::read(path, ttf); !error.empty()) {
-        Log::error("the font '{}' is not usable: {}", path, error);
+    if (const std::string why = FontFile::read(path, ttf); !why.empty()) {
+        error = "the font '" + path + "' is not usable: " + why;
         return false;
     }
     atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, atlas_.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
+        error = "the font '" + path + "' could not be baked";
         atlas_.clear();
         return false;
     }
@@ -49,7 +57,7 @@ bool GlFont::load(const std::string& path) {
     const int ok = stbtt_PackFontRange(&pc, ttf.data(), 0, kBakeSize, kFirst, kCount, chars.data());
     stbtt_PackEnd(&pc);
     if (!ok) {
-        Log::error("the font '{}' could not be baked", path);
+        error = "the font '" + path + "' could not be baked";
         atlas_.clear();
         return false;
     }

@@ -20,7 +20,10 @@ public:
     static constexpr float kBakeSize = 48.0f;
     static constexpr int kAtlasSize = 1024;
 
+    // False (logged) when the file cannot be read or baked.
     bool load(const std::string& path);
+    // load() without the log, which is not for other threads: the reason goes to `error`.
+    bool bake(const std::string& path, std::string& error);
     bool loaded() const { return !atlas_.empty(); }
     const std::vector<unsigned char>& atlas() const { return atlas_; }
     // UV of a pixel that is fully opaque, for solid shapes drawn with the same texture.

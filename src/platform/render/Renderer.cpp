@@ -22,6 +22,7 @@
 #include <array>
 #include <cstddef>
 #include <epoxy/gl.h>
+#include <future>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -248,8 +249,26 @@ struct Renderer::Impl {
         GlProgram& of(PrimitiveMesh m) { return m == PrimitiveMesh::Box || m == PrimitiveMesh::Plane ? faceted : curved; }
     };
     ScenePrograms shadowed, unshadowed; // with and without the sun's shadows
+    bool unshadowedTried = false, unshadowedBuilt = false;
+
+    // The programs without shadows are built at their first use: the sun of most scenes casts
+    // shadows, and each program's compile is time before the first frame. Null when they do
+    // not build (the reason is logged).
+    ScenePrograms* withoutShadows() {
+        if (!unshadowedTried) {
+            unshadowedTried = true;
+            const std::string faceted = withDefine(kSceneVertex, "FACETED");
+            const std::string facetedFragment = withDefine(kSceneFragment, "FACETED");
+            unshadowedBuilt = unshadowed.curved.build(kSceneVertex, kSceneFragment, "scene without shadows") &&
+                              unshadowed.faceted.build(faceted.c_str(), facetedFragment.c_str(),
+                                                       "scene without shadows, flat faces");
+        }
+        return unshadowedBuilt ? &unshadowed : nullptr;
+    }
     GlProgram depth, sky, fx;
     GlFont font;
+    std::future<std::string> baking; // bakeFont's: the error, empty when it went well
+    std::string bakingPath;
     Batch2D batch;
     UiPainter ui;
     struct Mesh {
@@ -468,19 +487,35 @@ bool Renderer::initialise(const std::string& fontPath) {
     const std::string faceted = withDefine(kSceneVertex, "FACETED");
     const std::string shadowedCurved = withDefine(kSceneFragment, "SHADOWS");
     const std::string shadowedFaceted = withDefine(shadowedCurved.c_str(), "FACETED");
-    const std::string unshadowedFaceted = withDefine(kSceneFragment, "FACETED");
     if (!r.shadowed.curved.build(kSceneVertex, shadowedCurved.c_str(), "scene") ||
         !r.shadowed.faceted.build(faceted.c_str(), shadowedFaceted.c_str(), "scene, flat faces") ||
-        !r.unshadowed.curved.build(kSceneVertex, kSceneFragment, "scene without shadows") ||
-        !r.unshadowed.faceted.build(faceted.c_str(), unshadowedFaceted.c_str(), "scene without shadows, flat faces") ||
         !r.depth.build(kDepthVertex, kDepthFragment, "depth") ||
         !r.sky.build(kSkyVertex, kSkyFragment, "sky") || !r.fx.build(kFxVertex, kFxFragment, "effects"))
         return false;
-    if (!r.font.load(fontPath)) Log::warn("texts will not show: no font at '{}'", fontPath);
+    bool fontLoaded = false;
+    if (r.baking.valid() && r.bakingPath == fontPath) {
+        const std::string error = r.baking.get();
+        if (!error.empty()) Log::error("{}", error);
+        fontLoaded = error.empty();
+    } else {
+        fontLoaded = r.font.load(fontPath);
+    }
+    if (!fontLoaded) Log::warn("texts will not show: no font at '{}'", fontPath);
     if (!r.batch.initialise(r.font)) return false;
     r.buildMeshes();
     r.buildShadowMap(r.quality.shadowMapSize);
     return true;
+}
+
+void Renderer::bakeFont(const std::string& fontPath) {
+    Impl& r = *impl_;
+    if (r.baking.valid()) r.baking.wait(); // the font is written by one bake at a time
+    r.bakingPath = fontPath;
+    r.baking = std::async(std::launch::async, [&font = r.font, fontPath] {
+        std::string error;
+        font.bake(fontPath, error);
+        return error;
+    });
 }
 
 void Renderer::overlayText(const std::string& text, float x, float y, float size, Color color) {
@@ -526,6 +561,9 @@ void Renderer::render(World& world, int width, int height) {
     glClearColor(light.skyHorizon.r, light.skyHorizon.g, light.skyHorizon.b, 1);
     // With a camera the sky, drawn wherever the scene is not, covers what the colour's clear would.
     glClear(cam ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool shadows = light.shadows && r.quality.shadows;
+    // Without its programs the scene is not drawn; the sky and the UI still are.
+    Impl::ScenePrograms* programs = !cam ? nullptr : shadows ? &r.shadowed : r.withoutShadows();
     if (cam) {
         const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
         const Vec3 camPos = cam->transform().position();
@@ -539,7 +577,6 @@ void Renderer::render(World& world, int width, int height) {
         const Mat4 lightView = glm::lookAt(focus + toSun * 150.0f, focus, std::fabs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
         const Mat4 lightProj = glm::ortho(-kShadowHalfWidth, kShadowHalfWidth, -kShadowHalfWidth, kShadowHalfWidth, 1.0f, 400.0f);
         const Mat4 lightViewProj = lightProj * lightView;
-        const bool shadows = light.shadows && r.quality.shadows;
         // Drawn again only when what casts or the box moved; nothing else draws into the map.
         if (shadows &&
             r.lists.collectCasters(lightViewProj, toSun, 2 * kShadowHalfWidth / static_cast<float>(shadowSize))) {
@@ -561,26 +598,27 @@ void Renderer::render(World& world, int width, int height) {
         // Scene.
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
-        Impl::ScenePrograms& programs = shadows ? r.shadowed : r.unshadowed;
         const Mat4 shadowMap = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) * lightViewProj;
         const Vec3 sunColor = rgb(light.color) * light.intensity;
-        for (GlProgram* scene : {&programs.curved, &programs.faceted}) {
-            scene->use();
-            glUniformMatrix4fv(scene->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniformMatrix4fv(scene->uniform("uShadowMap"), 1, GL_FALSE, glm::value_ptr(shadowMap));
-            glUniform3fv(scene->uniform("uSunDir"), 1, glm::value_ptr(toSun));
-            glUniform3fv(scene->uniform("uSunColor"), 1, glm::value_ptr(sunColor));
-            glUniform3fv(scene->uniform("uAmbient"), 1, glm::value_ptr(rgb(light.ambient)));
-            glUniform3fv(scene->uniform("uGround"), 1, glm::value_ptr(rgb(light.ground) * 0.8f));
-            glUniform3fv(scene->uniform("uFog"), 1, glm::value_ptr(rgb(light.skyHorizon)));
-            glUniform3fv(scene->uniform("uCamPos"), 1, glm::value_ptr(camPos));
-            glUniform1i(scene->uniform("uShadow"), 1);
+        if (programs) {
+            for (GlProgram* scene : {&programs->curved, &programs->faceted}) {
+                scene->use();
+                glUniformMatrix4fv(scene->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+                glUniformMatrix4fv(scene->uniform("uShadowMap"), 1, GL_FALSE, glm::value_ptr(shadowMap));
+                glUniform3fv(scene->uniform("uSunDir"), 1, glm::value_ptr(toSun));
+                glUniform3fv(scene->uniform("uSunColor"), 1, glm::value_ptr(sunColor));
+                glUniform3fv(scene->uniform("uAmbient"), 1, glm::value_ptr(rgb(light.ambient)));
+                glUniform3fv(scene->uniform("uGround"), 1, glm::value_ptr(rgb(light.ground) * 0.8f));
+                glUniform3fv(scene->uniform("uFog"), 1, glm::value_ptr(rgb(light.skyHorizon)));
+                glUniform3fv(scene->uniform("uCamPos"), 1, glm::value_ptr(camPos));
+                glUniform1i(scene->uniform("uShadow"), 1);
+            }
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, r.shadowTex);
+            glActiveTexture(GL_TEXTURE0);
+            glDepthFunc(GL_LESS); // see DrawLists
+            r.drawInstances(r.lists.view(), cam->viewMatrix(), programs);
         }
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, r.shadowTex);
-        glActiveTexture(GL_TEXTURE0);
-        glDepthFunc(GL_LESS); // see DrawLists
-        r.drawInstances(r.lists.view(), cam->viewMatrix(), &programs);
         glDepthFunc(GL_LEQUAL); // the sky and the effects
 
         // Sky, after the scene: only where nothing was drawn (the depth still cleared) is it

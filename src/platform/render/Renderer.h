@@ -28,6 +28,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Starts baking the font's atlas on a thread of its own, which needs no GL context: called
+    // before the window opens, the two go on together. initialise() with the same path takes
+    // it (without this call, it bakes the font itself).
+    void bakeFont(const std::string& fontPath);
     // False (with a logged reason) when the context lacks what we need.
     bool initialise(const std::string& fontPath);
     void render(World& world, int width, int height);
