@@ -1,6 +1,7 @@
 #include "platform/render/Batch2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zk {
@@ -80,18 +81,34 @@ void Batch2D::rect(float x, float y, float w, float h, Color c) {
 void Batch2D::roundedRect(float x, float y, float w, float h, float r, Color c) {
     r = std::min(r, std::min(w, h) * 0.5f);
     if (r < 1) return rect(x, y, w, h, c);
-    rect(x + r, y, w - 2 * r, h, c);
-    rect(x, y + r, r, h - 2 * r, c);
-    rect(x + w - r, y + r, r, h - 2 * r, c);
+    // The outline: each corner's arc, from the left side round to the top, then the next.
     const Vec2 centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
     constexpr int steps = 6;
+    Vec2 outline[4 * (steps + 1)];
+    int n = 0;
     for (int k = 0; k < 4; ++k) {
         const float start = kPi + static_cast<float>(k) * kPi * 0.5f;
-        for (int i = 0; i < steps; ++i) {
-            const float a0 = start + kPi * 0.5f * static_cast<float>(i) / steps;
-            const float a1 = start + kPi * 0.5f * static_cast<float>(i + 1) / steps;
-            tri(centres[k], centres[k] + Vec2(std::cos(a0), std::sin(a0)) * r,
-                centres[k] + Vec2(std::cos(a1), std::sin(a1)) * r, c);
+        for (int i = 0; i <= steps; ++i) {
+            const float a = start + kPi * 0.5f * static_cast<float>(i) / steps;
+            outline[n++] = centres[k] + Vec2(std::cos(a), std::sin(a)) * r;
+        }
+    }
+    convex(outline, n, c);
+}
+
+// A convex outline as triangles zigzagging across it, not fanned from one corner: a fan's long
+// slivers all meet at one point, and a software rasteriser works out the edges of every block
+// they cross, where wide triangles cover whole blocks. Inner edges change no pixel: each pixel
+// on one goes to one of its two triangles.
+void Batch2D::convex(const Vec2* points, int n, Color c) {
+    int lo = 0, hi = n - 1;
+    for (bool left = true; hi - lo >= 2; left = !left) {
+        if (left) {
+            tri(points[lo], points[lo + 1], points[hi], c);
+            ++lo;
+        } else {
+            tri(points[lo], points[hi - 1], points[hi], c);
+            --hi;
         }
     }
 }
@@ -102,17 +119,23 @@ void Batch2D::circle(float cx, float cy, float r, Color c) { pie(cx, cy, r, 1, c
 // 240 pixels across or more, 8 for a dot (each side is a triangle for the driver to set up).
 int Batch2D::sides(float r) {
     const float n = kPi / std::acos(std::max(0.0f, 1 - 0.25f / r));
-    return std::clamp(static_cast<int>(std::ceil(n)), 8, 48);
+    return std::clamp(static_cast<int>(std::ceil(n)), 8, kMostSides);
 }
 
 void Batch2D::pie(float cx, float cy, float r, float fraction, Color c) {
     if (fraction <= 0 || r <= 0) return;
+    fraction = std::min(fraction, 1.0f);
     const int steps = std::max(3, static_cast<int>(static_cast<float>(sides(r)) * fraction));
-    for (int i = 0; i < steps; ++i) {
-        const float a0 = -kPi * 0.5f + 2 * kPi * fraction * static_cast<float>(i) / static_cast<float>(steps);
-        const float a1 = -kPi * 0.5f + 2 * kPi * fraction * static_cast<float>(i + 1) / static_cast<float>(steps);
-        tri({cx, cy}, {cx + std::cos(a0) * r, cy + std::sin(a0) * r}, {cx + std::cos(a1) * r, cy + std::sin(a1) * r}, c);
+    auto at = [&](int i) {
+        const float a = -kPi * 0.5f + 2 * kPi * fraction * static_cast<float>(i) / static_cast<float>(steps);
+        return Vec2(cx + std::cos(a) * r, cy + std::sin(a) * r);
+    };
+    if (fraction == 1) {
+        std::array<Vec2, kMostSides> outline;
+        for (int i = 0; i < steps; ++i) outline[static_cast<std::size_t>(i)] = at(i);
+        return convex(outline.data(), steps, c);
     }
+    for (int i = 0; i < steps; ++i) tri({cx, cy}, at(i), at(i + 1), c);
 }
 
 void Batch2D::text(std::string_view s, float x, float baseline, float size, Color c) {

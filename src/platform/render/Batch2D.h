@@ -30,6 +30,9 @@ private:
         float r, g, b, a;
     };
     void tri(Vec2 a, Vec2 b, Vec2 c, Color col);
+    // A convex outline of `n` points in order, filled.
+    void convex(const Vec2* points, int n, Color c);
+    static constexpr int kMostSides = 48; // of a circle
     static int sides(float radius);
     bool offScreen(float x0, float y0, float x1, float y1) const;
     std::vector<Vertex> verts_;
