@@ -1,5 +1,6 @@
 // Render tests: a real window and real GL (run under xvfb-run on machines without a screen).
 #include "platform/core/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <filesystem>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -393,6 +395,49 @@ TEST_F(RenderTest, UiImageAndTextOverTheScene) {
             shown = (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) || (c.g > 0.7f && c.r < 0.1f);
         }
     EXPECT_FALSE(shown) << "a panel scaled to nothing is not drawn";
+}
+
+// The desktop player bakes the font on a thread while its window opens: the texts come out as
+// a font loaded by initialise draws them; a font that is not there draws no text, and says so.
+TEST_F(RenderTest, AFontBakedAheadDrawsTheTextsAsOneLoadedAtStart) {
+    UiSystem ui(world);
+    Screen::setSize(640, 360);
+    GameObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>();
+    GameObject& label = world.createObject("Label", &canvas.transform());
+    label.addComponent<RectTransform>()->sizeDelta = {800, 200};
+    auto* text = label.addComponent<Text>();
+    text->text = "Kills 12";
+    text->fontSize = 60;
+    text->color = {1, 1, 1, 1};
+    auto frame = [&](Renderer& r) {
+        r.render(world, 640, 360);
+        std::vector<unsigned char> pixels(640 * 360 * 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 640, 360, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    auto whitePixels = [](const std::vector<unsigned char>& p) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < p.size(); i += 4) n += p[i] > 230 && p[i + 1] > 230 && p[i + 2] > 230;
+        return n;
+    };
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::vector<unsigned char> loaded = frame(renderer);
+    ASSERT_GT(whitePixels(loaded), 100) << "the text drawn";
+    {
+        Renderer baked;
+        baked.bakeFont(font);
+        ASSERT_TRUE(baked.initialise(font));
+        EXPECT_TRUE(frame(baked) == loaded) << "the same picture";
+    }
+    const int errors = Log::errorCount();
+    Renderer missing;
+    missing.bakeFont("/no/such/font.ttf");
+    ASSERT_TRUE(missing.initialise("/no/such/font.ttf")) << "the game goes on without texts";
+    EXPECT_EQ(Log::errorCount(), errors + 1) << "the missing font is reported";
+    EXPECT_EQ(whitePixels(frame(missing)), 0);
 }
 
 TEST_F(RenderTest, OverlayShapesGoOverTheCanvasesTheRightWayUp) {
