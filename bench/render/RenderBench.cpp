@@ -70,7 +70,8 @@ int main() {
         GameObject& o = world.createObject("p");
         primitives.push_back(&o.transform());
         heights.push_back(0.5f + static_cast<float>(i % 7) * 0.2f);
-        o.transform().setPosition({static_cast<float>(i % 50) * 3 - 75, heights.back(), static_cast<float>(i / 50) * 3});
+        o.transform().setPosition(
+            {static_cast<float>(i % 50) * 3 - 75, heights.back(), static_cast<float>(i / 50) * 3});
         auto* mr = o.addComponent<MeshRenderer>();
         mr->mesh = meshes[i % 6];
         mr->material = {materials[i % 6]};

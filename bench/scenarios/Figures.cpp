@@ -21,7 +21,9 @@ void printText(const std::string& name, const std::string& text) {
     std::fflush(stdout);
 }
 
-void printNotAvailable(const std::string& name, const std::string& why) { printText(name, "not available (" + why + ")"); }
+void printNotAvailable(const std::string& name, const std::string& why) {
+    printText(name, "not available (" + why + ")");
+}
 
 void printLoadAverage(const std::string& scenario) {
     double load[1] = {0};

@@ -5,8 +5,8 @@
 
 #include "game/Autopilot.h"
 #include "mission/CustomContoller.h"
-#include "platform/core/Application.h"
 #include "platform/app/Options.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
 
@@ -76,7 +76,8 @@ int runMemoryStory() {
     Engine& engine = rig.engine();
     const std::vector<std::string> scenes = storyScenes(rig);
     if (scenes.empty()) {
-        printNotAvailable(name + ", peak resident over the run", "no story scene (level1 to level16) in the build list");
+        printNotAvailable(name + ", peak resident over the run",
+                          "no story scene (level1 to level16) in the build list");
         return 0;
     }
     engine.loadStartScene("");

@@ -23,10 +23,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <epoxy/gl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <epoxy/gl.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -181,7 +181,8 @@ int runRender(int frames) {
         d.frame(rig);
         world.findAllWithTag("Enemy", found);
     }
-    const std::string name = "render level " + std::to_string(kLevel) + " " + std::to_string(d.w) + "x" + std::to_string(d.h);
+    const std::string name = "render level " + std::to_string(kLevel) + " " + std::to_string(d.w) + "x" +
+                             std::to_string(d.h);
     printFigure(name + ", enemies at the start of timing", static_cast<double>(found.size()), "enemies", 0);
     timeFrames(d, rig, name, frames, [] { return false; });
     world.clear(); // the scene's components go while the GL context still exists
@@ -212,7 +213,8 @@ int runRenderScene(const std::string& scene, int frames) {
     while (Time::unscaledTime() < kSceneWarmUp && !Application::isQuitRequested()) d.frame(rig);
     timeFrames(d, rig, name, frames, [] { return Application::isQuitRequested(); });
     const Autopilot* pilot = Autopilot::running();
-    printText(name + ", outcome", pilot && !pilot->played().empty() ? pilot->played().front().outcome : "still playing");
+    printText(name + ", outcome",
+              pilot && !pilot->played().empty() ? pilot->played().front().outcome : "still playing");
     rig.world().clear();
     return 0;
 }

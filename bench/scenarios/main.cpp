@@ -80,10 +80,10 @@ int spawnSelf(const Scenario& s) {
 int main(int argc, char** argv) {
     if (argc >= 2) return runOne(argv[1], argc >= 3 ? argv[2] : "");
     std::vector<Scenario> all{
-        {"battle", "10"},  {"battle", "100"},       {"battle", "1000"},       {"battle", "2000"},
-        {"battle", "5000"}, {"battle", "10000"},     {"startup", "10"},        {"sceneload", "cached"},
+        {"battle", "10"},          {"battle", "100"},          {"battle", "1000"},  {"battle", "2000"},
+        {"battle", "5000"},        {"battle", "10000"},        {"startup", "10"},   {"sceneload", "cached"},
         {"sceneload", "uncached"}, {"sceneload", kStoryScene}, {"simulation", "5"}, {"simulation", kStoryScene},
-        {"memory", "20"},  {"memory", "story"},
+        {"memory", "20"},          {"memory", "story"},
     };
     if (std::getenv("DISPLAY")) { // drawing needs a window
         all.push_back({"render", "300"});

@@ -1,6 +1,5 @@
 // Render tests: a real window and real GL (run under xvfb-run on machines without a screen).
 #include "platform/core/Camera.h"
-#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
@@ -27,9 +26,9 @@
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <filesystem>
-#include <vector>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <vector>
 
 namespace zk {
 namespace {

@@ -489,8 +489,8 @@ bool Renderer::initialise(const std::string& fontPath) {
     const std::string shadowedFaceted = withDefine(shadowedCurved.c_str(), "FACETED");
     if (!r.shadowed.curved.build(kSceneVertex, shadowedCurved.c_str(), "scene") ||
         !r.shadowed.faceted.build(faceted.c_str(), shadowedFaceted.c_str(), "scene, flat faces") ||
-        !r.depth.build(kDepthVertex, kDepthFragment, "depth") ||
-        !r.sky.build(kSkyVertex, kSkyFragment, "sky") || !r.fx.build(kFxVertex, kFxFragment, "effects"))
+        !r.depth.build(kDepthVertex, kDepthFragment, "depth") || !r.sky.build(kSkyVertex, kSkyFragment, "sky") ||
+        !r.fx.build(kFxVertex, kFxFragment, "effects"))
         return false;
     bool fontLoaded = false;
     if (r.baking.valid() && r.bakingPath == fontPath) {
