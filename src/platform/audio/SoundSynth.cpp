@@ -196,14 +196,42 @@ std::vector<float> beep() {
     return finish(std::move(s));
 }
 
+// Teeth snapping shut: two short bursts of bright noise over a falling snarl.
+std::vector<float> bite() {
+    auto s = buffer(0.28f);
+    Noise n(41);
+    Sweep snarl(220, 90, 0.28f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float time = t(i);
+        const float snap = envelope(time, 0.002f, 0.018f) + 0.8f * envelope(std::max(0.0f, time - 0.07f), 0.002f, 0.02f);
+        s[i] = n.next() * snap + 0.5f * snarl(time) * envelope(time, 0.01f, 0.09f);
+    }
+    return finish(std::move(s));
+}
+
+// A low moan that sinks: what the dead say as they fall.
+std::vector<float> groan() {
+    auto s = buffer(0.7f);
+    Noise n(57);
+    LowPass rough(600);
+    Sweep voice(150, 70, 0.7f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float time = t(i);
+        const float v = voice(time);
+        s[i] = (v + 0.35f * v * v * v + 0.4f * rough(n.next())) * envelope(time, 0.06f, 0.25f);
+    }
+    return finish(std::move(s));
+}
+
 struct Entry {
     std::string_view name;
     std::vector<float> (*make)();
 };
 
-constexpr std::array<Entry, 12> kSounds{{
+constexpr std::array<Entry, 14> kSounds{{
     {"click", click}, {"punch", punch}, {"kick", kick}, {"shot", shot}, {"explosion", explosion}, {"engine", engine},
     {"react", react}, {"hit", hit}, {"laser", laser}, {"pickup", pickup}, {"whoosh", whoosh}, {"beep", beep},
+    {"bite", bite}, {"groan", groan},
 }};
 
 constexpr std::array<std::string_view, kSounds.size()> kNames = [] {

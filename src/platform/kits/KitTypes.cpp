@@ -17,6 +17,7 @@
 #include "platform/kits/hud/MinimapController.h"
 #include "platform/kits/hud/MinimapMarker.h"
 #include "platform/kits/paths/PathContainer.h"
+#include "platform/kits/ObjectiveTrigger.h"
 #include "platform/kits/hud/Radar.h"
 #include "platform/kits/paths/SplinePathMover.h"
 #include "platform/kits/vehicle/VehicleWheels.h"
@@ -43,5 +44,6 @@ void registerKitTypes() {
     TypeRegistry::add(DestroyAfter::staticType());
     TypeRegistry::add(SliderGauge::staticType());
     TypeRegistry::add(VehicleWheels::staticType());
+    TypeRegistry::add(ObjectiveTrigger::staticType());
 }
 } // namespace zk

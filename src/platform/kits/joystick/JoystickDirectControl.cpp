@@ -6,6 +6,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
+#include <cmath>
+
 namespace zk {
 
 ZK_DEFINE_TYPE(JoystickDirectControl, "JoystickDirectControl")
@@ -17,6 +19,7 @@ void JoystickDirectControl::describe(TypeBuilder<JoystickDirectControl>& t) {
     t.field("turnSpeed", &JoystickDirectControl::turnSpeed);
     t.field("radius", &JoystickDirectControl::radius);
     t.field("probeHeight", &JoystickDirectControl::probeHeight);
+    t.field("groundReach", &JoystickDirectControl::groundReach);
     t.order(10);
 }
 
@@ -24,9 +27,12 @@ void JoystickDirectControl::update() {
     // A stick whose panel is hidden drives nothing.
     const Joystick* stick = joystick.get();
     if (!stick || !stick->isActiveAndEnabled()) return;
+    // A character that died with its stick still on screen is no one to drive.
+    if (!character) return;
+    Transform& body = *character;
+    if (groundReach > 0) standOnGround(body);
     const Vec2 axis = stick->axis();
     if (axis == Vec2(0, 0)) return;
-    Transform& body = *character;
     const float dt = Time::deltaTime();
     body.rotate(Vec3(0, 1, 0), axis.x * turnSpeed * dt, Space::World);
     Vec3 ahead = body.forward();
@@ -34,6 +40,16 @@ void JoystickDirectControl::update() {
     if (glm::length(ahead) < 1e-6f) return;
     const Vec3 step = glm::normalize(ahead) * (axis.y * moveSpeed * dt);
     body.translate(clearStep(body, step), Space::World);
+}
+
+void JoystickDirectControl::standOnGround(Transform& body) {
+    const Vec3 at = body.position();
+    Physics::raycastAll(Ray{at + Vec3(0, groundReach, 0), Vec3(0, -1, 0)}, 2 * groundReach, hits_);
+    for (const RaycastHit& h : hits_) {
+        if (!h.gameObject || h.gameObject->transform().isChildOf(body)) continue;
+        if (std::abs(h.point.y - at.y) > 1e-4f) body.setPosition(Vec3(at.x, h.point.y, at.z));
+        return;
+    }
 }
 
 Vec3 JoystickDirectControl::clearStep(const Transform& body, const Vec3& step) {

@@ -9,6 +9,12 @@
 // a ray at chest height ahead of each step finds solid colliders, and the step slides along
 // the wall instead of passing through it. It runs after the
 // default execution order, so it reads the axes the joystick set in the same frame.
+//
+// With `groundReach` above 0 it also keeps the character standing on the ground: every frame
+// (moving or not) the character is put onto the first solid surface a ray meets going down from
+// `groundReach` above it, when that surface lies within `groundReach` below or above it. A
+// character put somewhere a little too high or too low (a form switch that places the new form
+// at the old one's height) so lands on its feet.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 #include "platform/kits/joystick/Joystick.h"
@@ -29,6 +35,7 @@ class JoystickDirectControl final : public Behaviour {
     float turnSpeed = 120; // degrees a second at full deflection
     float radius = 0.5f;   // how close the character's centre comes to a wall
     float probeHeight = 1; // above the character's origin: over kerbs, under awnings
+    float groundReach = 0; // 0: the height is left alone
 
     static void describe(TypeBuilder<JoystickDirectControl>& t);
     void update() override;
@@ -36,6 +43,7 @@ class JoystickDirectControl final : public Behaviour {
 private:
     // The step cut short by the first solid thing ahead that is not the character itself.
     Vec3 clearStep(const Transform& body, const Vec3& step);
+    void standOnGround(Transform& body);
     std::vector<RaycastHit> hits_;
 };
 

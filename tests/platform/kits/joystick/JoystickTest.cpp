@@ -170,3 +170,37 @@ TEST_F(JoystickTest, DirectControlStopsAtWallsAndSlidesAlongThem) {
 }
 
 } // namespace zk
+
+namespace zk {
+
+// A form put where another stood, a little too high or too low, lands on the ground under it;
+// farther off than groundReach it is left where it is. A character gone drives nothing.
+TEST_F(JoystickTest, DirectControlKeepsTheCharacterOnTheGround) {
+    PhysicsWorld physics(world);
+    GameObject& ground = world.createObject("Ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<BoxCollider>()->setSize({100, 1, 100});
+    GameObject& step = world.createObject("Step");
+    step.transform().setPosition({10, 0.5f, 0});
+    step.addComponent<BoxCollider>()->setSize({4, 1, 4});
+    auto* control = world.createObject("Binding").addComponent<JoystickDirectControl>();
+    control->joystick = stick;
+    control->groundReach = 6;
+    struct Case {
+        Vec3 at;
+        float landsAt;
+    };
+    for (const Case& c : {Case{{0, -5, 0}, 0}, Case{{0, 3, 0}, 0}, Case{{10, -1, 0}, 1}, Case{{0, -8, 0}, -8}}) {
+        GameObject& body = world.createObject("Wolf");
+        body.transform().setPosition(c.at);
+        control->character = &body.transform();
+        frame();
+        EXPECT_NEAR(body.transform().position().y, c.landsAt, 1e-4) << "from y " << c.at.y;
+        world.destroy(body);
+        frame();
+    }
+    EXPECT_FALSE(control->character);
+    frame(); // and nothing to report
+}
+
+} // namespace zk
