@@ -23,6 +23,7 @@ void PlayerHealthSystem::describe(TypeBuilder<PlayerHealthSystem>& t) {
     t.field("greenBar", &PlayerHealthSystem::greenBar);
     t.field("bloodBar", &PlayerHealthSystem::bloodBar);
     t.field("Life", &PlayerHealthSystem::Life);
+    t.field("onLifeOut", &PlayerHealthSystem::onLifeOut);
     t.op("levelFail", &PlayerHealthSystem::levelFail);
 }
 
@@ -54,6 +55,12 @@ void PlayerHealthSystem::update() {
 }
 
 Sequence PlayerHealthSystem::levelFail() {
+    if (!onLifeOut.bindings.empty()) {
+        co_await wait(kFreezeDelay);
+        Time::setTimeScale(0);
+        onLifeOut.invoke(*this, "onLifeOut");
+        co_return;
+    }
     Ref<GameObject> camera(world().findWithTag("MainCamera"));
     Ref<CustomContoller> mission(camera->getComponent<CustomContoller>());
     mission->healtbar->setActive(false);

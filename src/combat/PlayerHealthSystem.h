@@ -6,7 +6,11 @@
 //
 // Whatever lowers `Life` says why in `cause` (the last one to hurt the player wins), so the lose
 // dialog can tell the player what ended the mission.
+//
+// A scene run by another controller (the timed missions) says what the end of life calls in
+// `onLifeOut`: with bindings there, the game freezes as before and they are called instead.
 #include "platform/core/Behaviour.h"
+#include "platform/ui/UiEvent.h"
 
 #include <string>
 
@@ -22,6 +26,7 @@ class PlayerHealthSystem final : public Behaviour {
     float Life = 1;
     bool isDead = false;
     std::string cause;
+    UiEvent onLifeOut;
 
     // The causes the game knows; the lose dialog's words for each are the mission controller's.
     static constexpr const char* kShot = "shot";

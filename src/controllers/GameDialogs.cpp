@@ -133,6 +133,8 @@ void GameDialogs::Play() {
     enableRadar(form);
     joyStick->setActive(true);
     btn_Shoot->setActive(true);
+    // The countdown and the scene's rules run from play on, whichever play button was pressed.
+    if (auto* timer = getComponent<TimeController>()) timer->setEnabled(true);
 }
 
 void GameDialogs::sendSetTar(GameObject& from, GameObject& form) const {

@@ -1,6 +1,8 @@
 #include "game/GameSummary.h"
 
 #include "combat/PlayerHealthSystem.h"
+#include "controllers/GameDialogs.h"
+#include "controllers/TimeController.h"
 #include "frontend/excavatorselectionscript.h"
 #include "mission/CustomContoller.h"
 #include "mission/LevelManager.h"
@@ -24,13 +26,34 @@ std::string textAt(const Transform& dialog, std::initializer_list<int> path) {
     const auto* text = at->gameObject().getComponent<Text>();
     return text ? text->text : "";
 }
+
+// A timed mission: its dialog, the statement of a failure, its counters and the time left.
+void summariseTimed(World& world, const GameDialogs& dialogs, Summary& s) {
+    std::string outcome = "playing";
+    if (open(dialogs.success)) outcome = "success";
+    else if (open(dialogs.failed)) outcome = "failure";
+    else if (open(dialogs.gameover)) outcome = "gameover";
+    else if (open(dialogs.timesup)) outcome = "timeup";
+    else if (open(dialogs.paused)) outcome = "paused";
+    s.set("outcome", outcome);
+    if (outcome == "failure") s.set("statement", textAt(dialogs.failed->transform(), {0}));
+    s.counter("enemyCounter", static_cast<long long>(TimeController::enemyCounter));
+    s.counter("policeCounter", static_cast<long long>(TimeController::policeCounter));
+    s.counter("animalCounter", static_cast<long long>(TimeController::animalCounter));
+    if (const auto* timer = dialogs.getComponent<TimeController>())
+        s.counter("remainingTime", static_cast<double>(timer->timeToCompleteLevel));
+    if (const auto* health = world.findObjectOfType<PlayerHealthSystem>()) s.counter("life", static_cast<double>(health->Life));
+}
 } // namespace
 
 void summariseGame(Engine& engine, Summary& s) {
     World& world = engine.world();
     s.counter("robot", static_cast<long long>(excavatorselectionscript::robot));
     const auto* mission = world.findObjectOfType<CustomContoller>();
-    if (!mission) return;
+    if (!mission) {
+        if (const auto* dialogs = world.findObjectOfType<GameDialogs>()) summariseTimed(world, *dialogs, s);
+        return;
+    }
     std::string outcome = "playing";
     if (open(mission->winDialog)) outcome = "success";
     else if (open(mission->loseDialog)) outcome = "failure";

@@ -42,6 +42,7 @@ ZK_DEFINE_TYPE(Missions, "Missions")
 void Missions::describe(TypeBuilder<Missions>& t) {
     t.field("clip", &Missions::clip);
     t.field("mission2", &Missions::mission2);
+    t.field("sceneStatement", &Missions::sceneStatement);
     t.field("missionText", &Missions::missionText, Required);
     t.field("audioSource", &Missions::audioSource, Required);
     t.field("next", &Missions::next);
@@ -50,7 +51,7 @@ void Missions::describe(TypeBuilder<Missions>& t) {
 }
 
 void Missions::start() {
-    mission1 = LevelManager::current().MissionStatement;
+    mission1 = sceneStatement.empty() ? LevelManager::current().MissionStatement : sceneStatement;
     StartMissionMessage(kTick, mission1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The briefing panel's typewriter: types a text into its label one character per tick, with a
-// click each tick. When first enabled it types the current level's mission text.
+// click each tick. When first enabled it types the current level's mission text, or the scene's
+// own `sceneStatement` where it has one (the timed missions, which have no level record).
 //
 // `l`, the index of the next character, starts at 0 when the behaviour is created and is never
 // reset: a second text goes on from where the first one stopped. Characters are appended to
@@ -28,6 +29,7 @@ class Missions : public Behaviour {
     SoundClip clip;
     std::string mission1;
     std::string mission2 = "Criminal is Breaking Out his Gang Members";
+    std::string sceneStatement;
     int l = 0;
     // The label; its Text receives the characters.
     Ref<GameObject> missionText;

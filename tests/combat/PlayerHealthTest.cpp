@@ -4,6 +4,7 @@
 #include "mission/LevelManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -182,6 +183,47 @@ TEST_F(PlayerHealthTest, CarPickButtonWhileInACarsTrigger) {
         world.destroy(other);
         steps(1);
     }
+}
+
+} // namespace
+} // namespace zk
+
+namespace zk {
+
+class PlayerHealthTestEnding : public Behaviour {
+    ZK_TYPE(PlayerHealthTestEnding)
+public:
+    int calls = 0;
+    float timeScaleThen = -1;
+    void GameOver() {
+        ++calls;
+        timeScaleThen = Time::timeScale();
+    }
+    static void describe(TypeBuilder<PlayerHealthTestEnding>& t) { t.op("GameOver", &PlayerHealthTestEnding::GameOver); }
+};
+ZK_DEFINE_TYPE(PlayerHealthTestEnding, "PlayerHealthTestEnding")
+
+namespace {
+
+// A scene run by another controller says what the end of life calls: the robot mission's lose
+// dialog stays shut, the game freezes after the same half second, and the binding is called once.
+TEST_F(PlayerHealthTest, TheEndOfLifeCallsTheScenesOwnBindings) {
+    auto* ending = world.createObject("Dialogs").addComponent<PlayerHealthTestEnding>();
+    ButtonBinding call;
+    call.target = &ending->gameObject();
+    call.op = "GameOver";
+    health->onLifeOut.bindings.push_back(call);
+    steps(1);
+    health->Life = 0;
+    steps(5);
+    EXPECT_EQ(ending->calls, 0) << "half a second later";
+    steps(2);
+    EXPECT_EQ(ending->calls, 1);
+    EXPECT_EQ(ending->timeScaleThen, 0);
+    EXPECT_TRUE(healtbar->activeSelf()) << "the robot mission's path is not taken";
+    Time::setTimeScale(1);
+    steps(20);
+    EXPECT_EQ(ending->calls, 1);
 }
 
 } // namespace

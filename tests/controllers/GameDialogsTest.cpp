@@ -111,6 +111,17 @@ TEST_F(GameDialogsTest, PlayStartsTheSpawnersTheFormAndTheControls) {
     }
 }
 
+TEST_F(GameDialogsTest, PlayStartsTheCountdownOfAControllerThatWaitedForIt) {
+    TimedFixture t;
+    t.open(20);
+    t.timer->setEnabled(false);
+    t.frames(10);
+    t.click("Canvas/MissionPanel/Play");
+    t.frame();
+    EXPECT_TRUE(t.timer->enabled());
+    EXPECT_NEAR(t.timer->timeToCompleteLevel, 1000 - 0.02f, 1e-3) << "counted from play, after its start";
+}
+
 TEST_F(GameDialogsTest, TheThreeDPlayButtonStartsPlayWithoutTheSpawnersVideoHealthBarOrJoystick) {
     TimedFixture t;
     t.open(3);

@@ -7,12 +7,14 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
 #include "support/MissionFixture.h"
 
 #include <gtest/gtest.h>
@@ -295,4 +297,29 @@ TEST_F(BriefingTest, LevelOneEndCutsceneRunsSevenAndAHalfSeconds) {
     EXPECT_NEAR(until([&] { return c.winDialog->activeSelf(); }) - start, 10, 0.05);
 }
 
+} // namespace zk
+
+namespace zk {
+namespace {
+
+// The timed missions have no level record: their typewriter types the scene's own statement.
+TEST(MissionsTest, TypesTheScenesOwnStatementWithNoLevelRecord) {
+    Time::reset();
+    LevelManager::Instance().currentLevel.reset();
+    World world;
+    GameObject& label = world.createObject("Label");
+    label.addComponent<Text>();
+    GameObject& panel = world.createObject("Typewriter");
+    auto* source = panel.addComponent<AudioSource>();
+    world.beginConstruction();
+    auto* typewriter = panel.addComponent<Missions>();
+    typewriter->missionText = &label;
+    typewriter->audioSource = source;
+    typewriter->sceneStatement = "Hunt!";
+    world.endConstruction();
+    for (int i = 0; i < 100 && !typewriter->isMissionTyping; ++i) world.step(0.05);
+    EXPECT_EQ(label.getComponent<Text>()->text, "Hunt!");
+}
+
+} // namespace
 } // namespace zk

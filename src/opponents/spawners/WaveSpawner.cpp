@@ -22,26 +22,40 @@ void WaveSpawner::describe(TypeBuilder<WaveSpawner>& t) {
     t.field("spawnWait", &WaveSpawner::spawnWait);
     t.field("startWait", &WaveSpawner::startWait);
     t.field("randomSpawnPositions", &WaveSpawner::randomSpawnPositions);
+    t.field("sceneWaves", &WaveSpawner::sceneWaves);
+    t.field("sceneTotal", &WaveSpawner::sceneTotal);
+    t.field("sceneWaveSize", &WaveSpawner::sceneWaveSize);
+    t.field("sceneWaveWait", &WaveSpawner::sceneWaveWait);
+    t.field("sceneWavesFollow", &WaveSpawner::sceneWavesFollow);
     t.op("reSpawnEnemies", &WaveSpawner::reSpawnEnemies);
     t.op("SpawnWaves", &WaveSpawner::SpawnWaves);
     t.op("SpawnEnemies", &WaveSpawner::SpawnEnemies);
 }
 
+WaveSpawner::Wave WaveSpawner::plan() const {
+    if (sceneWaves) return {sceneTotal, sceneWaveSize, sceneWaveWait};
+    return waveOf(LevelManager::current());
+}
+
+const std::vector<Template>* WaveSpawner::pool() const {
+    return sceneWaves ? &enemies : poolFor(LevelManager::current().levelNumber);
+}
+
 void WaveSpawner::awake() {
-    const Wave wave = waveOf(LevelManager::current());
+    const Wave wave = plan();
     totalCount = wave.total;
     eneCount = wave.initial;
     enemyParent = &world().createObject("Enemies");
     // The mission controller's set-up has switched the level's spawn-point groups on by now.
     spawnObjects.gather(world(), spawnTag());
-    canReSpwan = false;
+    canReSpwan = sceneWaves && sceneWavesFollow;
     totalCount -= eneCount;
     initialCount = eneCount;
 }
 
 void WaveSpawner::start() {
     currentSpawnPosition = 0;
-    spawnWait = static_cast<float>(waveOf(LevelManager::current()).wait);
+    spawnWait = static_cast<float>(plan().wait);
     startSequence(SpawnWaves());
 }
 
@@ -71,9 +85,9 @@ Sequence WaveSpawner::SpawnEnemies() {
 }
 
 void WaveSpawner::placeOne() {
-    const std::vector<Template>* pool = poolFor(LevelManager::current().levelNumber);
-    if (pool && !pool->empty() && !spawnObjects.empty()) {
-        const Template& chosen = (*pool)[static_cast<std::size_t>(Random::range(0, static_cast<int>(pool->size())))];
+    const std::vector<Template>* from = pool();
+    if (from && !from->empty() && !spawnObjects.empty()) {
+        const Template& chosen = (*from)[static_cast<std::size_t>(Random::range(0, static_cast<int>(from->size())))];
         Transform& here = spawnObjects.at(currentSpawnPosition).transform();
         Transform& at = spawnObjects.at(spawnObjects.placeFor(currentSpawnPosition, Player, kNearPlayer)).transform();
         GameObject* spawned = world().instantiate(chosen, at.position(), at.rotation());

@@ -4,6 +4,12 @@
 // the game manager until the mission controller enables it at play; that first enable starts the
 // first wave. Further waves come only after reSpawnEnemies(true). Everything it places, and the
 // path each walker follows, hangs under its own "Enemies" object.
+//
+// A scene that is no numbered mission (the timed missions, chosen by build index with no level
+// record) sizes the waves itself: with `sceneWaves` set, `sceneTotal`, `sceneWaveSize` and
+// `sceneWaveWait` stand for the record's three counts, `enemies` is the pool, and no record is
+// read; with `sceneWavesFollow` the waves follow each other from the first one on, as they do
+// after reSpawnEnemies(true).
 #include "opponents/spawners/SpawnPoints.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Behaviour.h"
@@ -27,6 +33,11 @@ class WaveSpawner : public Behaviour {
     bool canReSpwan = false;
     int eneCount = 0;
     int totalCount = 0;
+    bool sceneWaves = false;
+    int sceneTotal = 0;
+    int sceneWaveSize = 0;
+    int sceneWaveWait = 0;
+    bool sceneWavesFollow = false;
 
     static void describe(TypeBuilder<WaveSpawner>& t);
 
@@ -55,6 +66,9 @@ protected:
 
 private:
     void placeOne();
+    // The record's counts, or the scene's own.
+    Wave plan() const;
+    const std::vector<Template>* pool() const;
 
     int initialCount = 0;
     Ref<GameObject> enemyParent;

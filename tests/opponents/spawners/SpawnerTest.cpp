@@ -323,3 +323,50 @@ TEST_F(SpawnerTest, SingleOrNoSpawnPointsDoNotCrash) {
 
 } // namespace
 } // namespace zk
+
+namespace zk {
+namespace {
+
+// A scene that sizes its own waves reads no level record (none is chosen here: reading one would
+// throw) and sends `enemies` whatever the level; following waves come from the first on or only
+// after reSpawnEnemies(true).
+TEST_F(SpawnerTest, SceneSizedWavesNeedNoLevelRecord) {
+    struct Case {
+        bool follow;
+        bool reSpawn;
+        std::vector<int> waves;
+    };
+    for (const Case& c : {Case{false, false, {4}}, Case{true, false, {4, 4, 4}}, Case{false, true, {4, 4, 4}}}) {
+        SCOPED_TRACE(testing::Message() << "follow " << c.follow << ", reSpawn " << c.reSpawn);
+        world.clear();
+        LevelManager::Instance().currentLevel.reset();
+        spawnPoints("Enemy spawn position", 3);
+        // Woken as a scene load wakes it: with its fields set.
+        world.beginConstruction();
+        EnemySpawner& s = spawner<EnemySpawner>();
+        s.enemies = {walker("Zombie")};
+        s.Aliens = {walker("Alien")};
+        s.Paths = {Template{path}};
+        s.sceneWaves = true;
+        s.sceneTotal = 12;
+        s.sceneWaveSize = 4;
+        s.sceneWaveWait = 2;
+        s.sceneWavesFollow = c.follow;
+        world.endConstruction();
+        s.setEnabled(true);
+        std::vector<int> waves;
+        std::size_t seen = 0;
+        for (int i = 0; i < 150; ++i) {
+            world.step(kDt);
+            if (i == 5 && c.reSpawn) s.reSpawnEnemies(true);
+            const std::size_t now = placed(s.parentObject(), "Zombie(Clone)").size();
+            if (now != seen) waves.push_back(static_cast<int>(now - seen)), seen = now;
+        }
+        EXPECT_EQ(waves, c.waves);
+        EXPECT_EQ(s.spawnWait, 2.0f) << "the scene's wait";
+        EXPECT_TRUE(placed(s.parentObject(), "Alien(Clone)").empty());
+    }
+}
+
+} // namespace
+} // namespace zk
