@@ -77,7 +77,7 @@ TEST(ShippedScenes, TheCommandLineStartsTheMissionsThereAreAndRefusesTheOthers) 
     };
     const Refused refused[] = {
         {"--scene Gameplay", "no level was chosen: use --level N"},
-        {"--scene 3", "no level was chosen: use --level N"},
+        {"--scene 23", "no level was chosen: use --level N"}, // Gameplay, by build index
         {"--level 99 --robot 1", "--level is 1 to 20, got 99"},
         {"--level 21 --robot 1", "--level is 1 to 20, got 21"},
         {"--level 2147483647 --robot 1", "--level is 1 to 20, got 2147483647"},
