@@ -152,7 +152,7 @@ SKIES = {
     "storm": dict(color="#c8d0dc", intensity=0.8, ambient="#66707e", skyTop="#2e3440", skyHorizon="#7a8494", ground="#3a4036"),
 }
 
-GROUND = {"forest": "grass", "graveyard": "grassDark", "village": "dirt", "farm": "grass", "swamp": "swampMud",
+GROUND = {"forest": "grassForest", "graveyard": "grassDark", "village": "dirt", "farm": "grassForest", "swamp": "swampMud",
           "fort": "dirt"}
 
 
@@ -258,7 +258,13 @@ def world(s):
                                   comp("NavMeshSurface")],
                  children=[g.mesh("Floor", "plane", GROUND[s["art"]], [0, 0, 0], [2 * HALF + 20, 1, 2 * HALF + 20],
                                   shadows=False)])
-    return [obj("Sun", rot=[48, -30, 0], comps=[comp("Light", shadows=True, **sky)]), ground] + wall_ring(s["art"]) + props(s, rnd)
+    # The navigation mesh lies a voxel (0.2) above the floor; the forms walk on a plate at its
+    # height, so the walkers' distance to them is the distance on the ground. The plate's body
+    # keeps it out of the mesh, and bodies pass each other unreported.
+    plate = obj("WalkPlate", comps=[comp("Rigidbody", isKinematic=True, useGravity=False),
+                                   comp("BoxCollider", center=[0, 0.1, 0], size=[2 * HALF + 20, 0.2, 2 * HALF + 20])])
+    return [obj("Sun", rot=[48, -30, 0], comps=[comp("Light", shadows=True, **sky)]), ground, plate] + wall_ring(
+        s["art"]) + props(s, rnd)
 
 
 # --- where things stand ----------------------------------------------------------------------------
@@ -310,8 +316,9 @@ def spawn_points(s):
 def forms(s):
     x, z = START
     radar = {"animals": "animal", "objective": "Objective"}.get(s["rule"], "Enemy")
-    if s.get("goal") == "zombie":
-        radar = "Enemy"  # the mark is shown later; until then the zombies are the way to it
+    if s.get("goal") in ("zombie", "king"):
+        # The mark is shown later (until then the zombies are the way to it); the king is an enemy.
+        radar = "Enemy"
     death = comp("PlayerDeath", dieEffect="templates/deathEffect.json", blood="templates/blood.json")
 
     def radar_comp():
@@ -400,8 +407,8 @@ def rule_objects(s):
             obj("YardWall%d" % i, pos=[x, 0, z], children=[g.mesh("Stone", "box", "stone", [0, 2, 0], [sx, 4, sz])],
                 comps=[comp("BoxCollider", center=[0, 2, 0], size=[sx, 4, sz])])
             for i, (x, z, sx, sz) in enumerate(yard)] + [
-            obj("Arch", pos=[0, 4.4, 54], children=[g.mesh("Lintel", "box", "stone", [0, 0, 0], [5, 0.8, 1.2])])]))
-        out.append(inst(ART + "door.json", name="Door", pos=[-2, 0, 54], rot=[0, 80, 0]))
+            obj("Arch", pos=[0, 4.4, 54], children=[g.mesh("Lintel", "box", "stone", [0, 0, 0], [9, 0.8, 1.2])])]))
+        out.append(inst(ART + "door.json", name="Door", pos=[-4, 0, 54], rot=[0, 90, 0]))
         out.append(obj("Doorway", tag="Objective", pos=[0, 0, 57.5], comps=[
             comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[8, 3, 4]),
             comp("ObjectiveTrigger", enteredBy="Player", onReached=complete_binding()), goal_marker()]))
@@ -504,7 +511,7 @@ def variants():
                                          path=False, die="templates/alienDeathEffect.json"),
         # Guards fight the zombies from their post and besiege nobody; the player's weapons hurt
         # them as they hurt any "Enemy", which is what the police rule is about.
-        "policeGuard.json": gunner("templates/police.json", "Police", 300, 30, 0.0, police_blue, 18, rival="Enemy",
+        "policeGuard.json": gunner("templates/police.json", "Police", 50, 30, 0.0, police_blue, 18, rival="Enemy",
                                    castle="NoCastle", reach=18, siege=0, police=True, path=False,
                                    die="templates/deathEffect.json", fire=True),
         # The police scene's officers hunt the wolf.
@@ -514,7 +521,7 @@ def variants():
         "hunterVariant.json": gunner("templates/helper.json", "Hunter", 150, 25, 6, "#3fd4e6", 3, tag="DummyPlayer",
                                      rival="Enemy", castle="Player", reach=24, helper=True, path=False,
                                      die="templates/deathEffect.json", fire=True),
-        "dogVariant.json": dict(gunner("templates/dog.json", "Rufus", 120, 20, 6, "#7dffa0", 2, tag="DummyPlayer",
+        "dogVariant.json": dict(gunner("templates/dog.json", "Rufus", 40, 15, 6, "#7dffa0", 2, tag="DummyPlayer",
                                        rival="Enemy", castle="Player", reach=14, helper=True, path=False,
                                        die="templates/blood.json"),
                                 overrides={".": {"components": {"NavMeshAgent": {"fields": {"speed": 6, "stoppingDistance": 2}},

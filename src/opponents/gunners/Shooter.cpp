@@ -127,7 +127,8 @@ void Shooter::findCurrentTarget() {
 
 void Shooter::ApplyDamage(float dam) {
     lives -= dam;
-    targetName = castleAttackPosition->gameObject().name();
+    // A gunner that besieges nothing (a guard at its post) has no castle to credit.
+    if (castleAttackPosition) targetName = castleAttackPosition->gameObject().name();
 }
 
 void Shooter::KnockOver(const GameObject& by) {

@@ -124,8 +124,13 @@ void UiPainter::image(Batch2D& b, const Image& img, const Rect& r, const Color& 
         shapes(b, icon_);
     }
     if (sd && !sd->label.empty()) {
-        const float size = h * 0.5f;
-        const float tw = b.font().width(sd->label, size);
+        // Half the height, or less where the label would be wider than the shape.
+        float size = h * 0.5f;
+        float tw = b.font().width(sd->label, size);
+        if (tw > w * 0.86f) {
+            size *= w * 0.86f / tw;
+            tw = b.font().width(sd->label, size);
+        }
         b.text(sd->label, x + (w - tw) * 0.5f, y + h * 0.5f + size * 0.35f, size, mul(sd->labelColor, Color{1, 1, 1, c.a}));
     }
 }

@@ -242,7 +242,7 @@ def animal(name, kind):
         a = quadruped(name, "animal", "deerBrown", "deerDark", 1.25, head_kind="deer", height=0.75, length=1.0)
     else:
         a = quadruped(name, "animal", "boarDark", "boarBristle", 1.15, head_kind="boar", height=0.42, length=1.1)
-    a["components"].append({"type": "AnimalController", "fields": {"lives": 20, "dieEffect": "templates/blood.json"}})
+    a["components"].append({"type": "AnimalController", "fields": {"lives": 10, "dieEffect": "templates/blood.json"}})
     a["components"].append({"type": "SplinePathMover", "fields": {"speed": 3.2 if kind == "deer" else 2.6,
                                                                    "loop": "Loop", "orient": True}})
     a["components"].append({"type": "MinimapMarker", "fields": {"markerActive": True, "color": "#ffd84a", "size": 9}})
@@ -316,13 +316,14 @@ def wolf_animator():
 # --- props -----------------------------------------------------------------------------------------
 
 def door():
-    # The hinge is the door's origin: the leaf swings about it when the scene's rule turns it.
+    # The hinge is the door's origin and the leaf runs along its z: at a yaw of 90 it shuts an
+    # 8-wide gateway to its east, at the rule's -10 it stands open inwards.
     return {"name": "Door", "children": [
-        mr("Leaf", "box", "wood", [2.0, 1.6, 0], [4.0, 3.2, 0.3],
+        mr("Leaf", "box", "wood", [0, 1.8, 4.0], [0.3, 3.6, 8.0],
            comps=[{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]),
-        mr("BandTop", "box", "metalDark", [2.0, 2.6, -0.18], [3.9, 0.2, 0.06]),
-        mr("BandLow", "box", "metalDark", [2.0, 0.6, -0.18], [3.9, 0.2, 0.06]),
-        mr("Ring", "cylinder", "metalDark", [3.4, 1.5, -0.2], [0.25, 0.03, 0.25], rot=[90, 0, 0])]}
+        mr("BandTop", "box", "metalDark", [0.18, 2.9, 4.0], [0.06, 0.2, 7.9]),
+        mr("BandLow", "box", "metalDark", [0.18, 0.7, 4.0], [0.06, 0.2, 7.9]),
+        mr("Ring", "cylinder", "metalDark", [0.2, 1.6, 6.8], [0.3, 0.03, 0.3], rot=[0, 0, 90])]}
 
 
 def helicopter():

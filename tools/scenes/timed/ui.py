@@ -21,8 +21,7 @@ def hud(rule_kind):
     """heathBar: health, blood, kills and animals, shown by play."""
     bar_w = 250
     show_animals = rule_kind == "animals"
-    return ui("HUD", anchor=(0, 1), pivot=(0, 1), pos=(16, -16), size=(96, 96), active=False,
-              comps=[image("faceBoy", raycast=False)], children=[
+    return ui("HUD", anchor=(0, 1), pivot=(0, 1), pos=(16, -16), size=(96, 96), active=False, children=[
         ui("Health", anchor=(1, 1), pivot=(0, 1), pos=(12, -4), size=(bar_w, 28),
            comps=[image("barBack", raycast=False)], children=[
             ui("Fill", stretch=True, comps=[image("barHealth", raycast=False, fillMethod="Horizontal")]),
@@ -87,8 +86,8 @@ def panels():
             stick(wolf, "Wolf"),
             round_button("Bite", "#b0303a", "BITE", [call("Wolf", "FightController", "Punch", "bool", boolArg=True)],
                          br, (-110, 110), 140, 30),
-            round_button("Swipe", "#f2863b", "SWIPE",
-                         [call("Wolf", "FightController", "Punch2", "bool", boolArg=True)], br, (-250, 70), 100, 22)]),
+            round_button("Pounce", "#f2863b", "POUNCE", [call("Wolf", "FightController", "Kick")], br, (-250, 70), 100,
+                         22)]),
     ]
     return ui("Controls", stretch=True, active=False, children=children)
 

@@ -43,6 +43,10 @@ void JoystickDirectControl::update() {
 }
 
 void JoystickDirectControl::standOnGround(Transform& body) {
+    // Upright: a blow that looked the character up or down at its opponent leaves only its heading.
+    const Vec3 ahead = body.forward();
+    if (std::abs(ahead.y) > 1e-4f && std::hypot(ahead.x, ahead.z) > 1e-4f)
+        body.setRotation(quatFromEuler(Vec3(0, std::atan2(ahead.x, ahead.z) * kRad2Deg, 0)));
     const Vec3 at = body.position();
     Physics::raycastAll(Ray{at + Vec3(0, groundReach, 0), Vec3(0, -1, 0)}, 2 * groundReach, hits_);
     for (const RaycastHit& h : hits_) {

@@ -10,8 +10,9 @@
 // the wall instead of passing through it. It runs after the
 // default execution order, so it reads the axes the joystick set in the same frame.
 //
-// With `groundReach` above 0 it also keeps the character standing on the ground: every frame
-// (moving or not) the character is put onto the first solid surface a ray meets going down from
+// With `groundReach` above 0 it also keeps the character standing upright on the ground: every
+// frame (moving or not) its pitch and roll go, and it is put onto the first solid surface a ray
+// meets going down from
 // `groundReach` above it, when that surface lies within `groundReach` below or above it. A
 // character put somewhere a little too high or too low (a form switch that places the new form
 // at the old one's height) so lands on its feet.
