@@ -4,6 +4,8 @@
 #include "combat/FightController.h"
 #include "combat/PLayerFireController.h"
 #include "combat/PlayerHealthSystem.h"
+#include "controllers/GameDialogs.h"
+#include "controllers/TimeController.h"
 #include "frontend/MainMenuButtonScript.h"
 #include "frontend/SelectionScene.h"
 #include "frontend/excavatorselectionscript.h"
@@ -109,7 +111,8 @@ void collectActivators(GameObject& o, std::vector<GameObject*>& out) {
 
 } // namespace
 
-Autopilot::Autopilot(Engine& engine, Plan plan) : engine_(engine), plan_(plan), controls_(engine.world()) {}
+Autopilot::Autopilot(Engine& engine, Plan plan)
+    : engine_(engine), plan_(plan), controls_(engine.world()), timed_(engine.world(), controls_, route_) {}
 
 void Autopilot::start(Engine& engine, const Options& o) {
     Plan plan;
@@ -125,9 +128,10 @@ void Autopilot::start(Engine& engine, const Options& o) {
     // After the frame: what the pilot queues now is the next frame's input, as the window's
     // would be, and a recording of the run puts it in the frame that sees it.
     engine.addFrameHooks({nullptr, [pilot] { pilot->afterFrame(); }});
-    Log::info("autopilot: {}", plan.level > 0 ? fmt::format("level {} with robot {}", plan.level, plan.robot)
-                               : plan.rounds  ? std::string("rounds from the menu")
-                                              : fmt::format("the campaign with robot {}", plan.robot));
+    Log::info("autopilot: {}", plan.level > 0     ? fmt::format("level {} with robot {}", plan.level, plan.robot)
+                               : plan.rounds      ? std::string("rounds from the menu")
+                               : !o.scene.empty() ? fmt::format("from scene {}", o.scene)
+                                                  : fmt::format("the campaign with robot {}", plan.robot));
 }
 
 Autopilot* Autopilot::running() { return current().lock().get(); }
@@ -152,6 +156,7 @@ void Autopilot::afterFrame() {
         stuckSince_ = reverseUntil_ = -1;
         target_ = nullptr;
         route_.clear();
+        timed_.begin();
         controls_.letGo();
     }
     if (engine_.scenes().isLoading()) return;
@@ -163,6 +168,10 @@ void Autopilot::afterFrame() {
     }
     if (auto* c = world.findObjectOfType<CustomContoller>()) {
         mission(*c);
+        return;
+    }
+    if (auto* d = world.findObjectOfType<GameDialogs>()) {
+        timed(*d);
         return;
     }
     controls_.hold({0, 0});
@@ -257,7 +266,8 @@ void Autopilot::record(const char* what) {
     const auto* health = engine_.world().findObjectOfType<PlayerHealthSystem>();
     const auto* mission = engine_.world().findObjectOfType<CustomContoller>();
     played_.push({level, excavatorselectionscript::robot, what, seconds, CustomContoller::enemyCounter,
-                  CustomContoller::robotActivatorCount, health ? health->Life : 0.0, mission ? mission->stars() : 0});
+                  CustomContoller::robotActivatorCount, health ? health->Life : 0.0, mission ? mission->stars() : 0,
+                  {}, 0, 0});
     wins_ += std::string_view(what) == kSuccess;
     failures_ += std::string_view(what) == "failure";
     timeups_ += std::string_view(what) == "timeup";
@@ -522,16 +532,48 @@ void Autopilot::driveTo(const GameObject& car, const Vec3& goal) {
     controls_.hold({glm::clamp(err / 30.0f, -1.0f, 1.0f), throttle});
 }
 
+// --- a timed mission ---------------------------------------------------------------------
+
+void Autopilot::timed(GameDialogs& d) {
+    if (quitAsked_) return;
+    const std::string what = timed_.act(d);
+    if (what.empty()) return;
+    controls_.hold({0, 0});
+    if (!outcomeRecorded_) {
+        outcomeRecorded_ = true;
+        const double from = timed_.playStartedAt();
+        const auto* health = engine_.world().findObjectOfType<PlayerHealthSystem>();
+        Played p{engine_.scenes().activeSceneIndex(), 0, what, from >= 0 ? Time::timeAsDouble() - from : 0,
+                 TimeController::enemyCounter, 0, health ? health->Life : 0.0, 0, {}, 0, 0};
+        p.scene = engine_.scenes().activeSceneName();
+        p.animals = TimeController::animalCounter;
+        p.police = TimeController::policeCounter;
+        Log::info("autopilot: {} {} after {:.1f} s", p.scene, what, p.seconds);
+        wins_ += what == kSuccess;
+        failures_ += what == "failure" || what == "gameover";
+        timeups_ += what == "timeup";
+        played_.push(std::move(p));
+    }
+    // One scene, played once: its outcome ends the run.
+    endRun();
+}
+
 // --- the summary -------------------------------------------------------------------------
 
 void Autopilot::summarise(Summary& s) const {
     nlohmann::ordered_json j;
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (const Played& p : played_) {
-        levels.push_back({{"level", p.level}, {"robot", p.robot}, {"outcome", p.outcome},
-                          {"seconds", std::round(p.seconds * 100) / 100}, {"kills", p.kills},
-                          {"robotsWoken", p.robotsWoken}, {"life", std::round(p.life * 1000) / 1000},
-                          {"stars", p.stars}});
+        nlohmann::ordered_json row = {{"level", p.level}, {"robot", p.robot}, {"outcome", p.outcome},
+                                      {"seconds", std::round(p.seconds * 100) / 100}, {"kills", p.kills},
+                                      {"robotsWoken", p.robotsWoken}, {"life", std::round(p.life * 1000) / 1000},
+                                      {"stars", p.stars}};
+        if (!p.scene.empty()) {
+            row["scene"] = p.scene;
+            row["animals"] = p.animals;
+            row["police"] = p.police;
+        }
+        levels.push_back(std::move(row));
     }
     j["actions"] = controls_.actions();
     j["missions"] = played_.count();

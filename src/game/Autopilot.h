@@ -14,7 +14,8 @@
 //
 // With a level (`--level N`) it plays that mission once: after a win it goes back to the level
 // select, and then, or at once after a failure or time-up, it ends the run (as it does when the
-// level select will not open the level for its robot). Without one it plays
+// level select will not open the level for its robot). A timed mission (`--scene level1`, by
+// name or build index) it plays once with PilotTimed, and its outcome ends the run. Without one it plays
 // the campaign from whatever screen the run starts on: each time the highest open level its
 // robot may play, a failed one again (three tries), until none is left; then it ends the run.
 // In rounds (`--autoplay-rounds`, for soak runs) it never ends the run itself: each round goes
@@ -28,6 +29,7 @@
 // until the engine goes; afterFrame() runs after every frame and queues the next frame's input.
 #include "game/PilotControls.h"
 #include "game/PilotRoute.h"
+#include "game/PilotTimed.h"
 #include "platform/core/Math.h"
 #include "platform/core/Recent.h"
 
@@ -40,6 +42,7 @@ namespace zk {
 
 class CustomContoller;
 class Engine;
+class GameDialogs;
 class GameObject;
 class Summary;
 class Transform;
@@ -62,6 +65,8 @@ public:
         int robotsWoken = 0; // level 2's sleeping robots woken
         double life = 0;     // the player's health left
         int stars = 0;       // the success dialog's stars (0 for any other outcome)
+        std::string scene;   // a timed mission's scene; its level is the build index
+        int animals = 0, police = 0;
     };
 
     Autopilot(Engine& engine, Plan plan);
@@ -88,6 +93,7 @@ private:
     void garage();
     void levelSelect();
     void mission(CustomContoller& c);
+    void timed(GameDialogs& d);
     bool outcome(CustomContoller& c);
     void intro();
     void levelOne(CustomContoller& c);
@@ -109,6 +115,7 @@ private:
     Plan plan_;
     PilotControls controls_;
     PilotRoute route_;
+    PilotTimed timed_;
     Recent<Played> played_{kKept};
     long long wins_ = 0, failures_ = 0, timeups_ = 0;
     Recent<std::string> scenes_{kKept}; // the scenes loaded, in order
