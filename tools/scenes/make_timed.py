@@ -246,7 +246,7 @@ def props(s, rnd):
                 out.append(house("House%d" % i, round(x, 2), round(z, 2), round(-math.degrees(a) - 90, 1), rnd,
                                  burnt=s["name"] == "level15"))
     if kind == "swamp":
-        out.append(obj("Pools", children=[g.mesh("Pool%d" % i, "cylinder", "water", [x, 0.02, z], [9, 0.02, 7], shadows=False)
+        out.append(obj("Pools", children=[g.mesh("Pool%d" % i, "cylinder", "swampWater", [x, 0.02, z], [9, 0.02, 7], shadows=False)
                                           for i, (x, z) in enumerate([(-30, 18), (28, 30), (34, -16), (-38, -30)])]))
     return out
 
@@ -366,8 +366,8 @@ def game_manager(s):
     if s.get("helpers"):
         comps.append(comp("PlayerSpawner", enabled=False, dummyPlayers=[ART + "hunterVariant.json"] * s["helpers"],
                           PlayerCount=s["helpers"], spawnWait=1, waveWait=1, startWait=1))
-    comps.append(comp("PlayerHealthSystem", greenBar=ref("Canvas/HUD/Health/Fill", "Image"),
-                      bloodBar=ref("Canvas/HUD/Blood/Fill", "Image"),
+    comps.append(comp("PlayerHealthSystem", greenBar=ref("Canvas/HUD/Corner/Health/Fill", "Image"),
+                      bloodBar=ref("Canvas/HUD/Corner/Blood/Fill", "Image"),
                       onLifeOut=[call(CAM, "GameDialogs", "Dia_GameOver")]))
     return obj("GameManager", comps=comps)
 
@@ -431,11 +431,38 @@ def rule_objects(s):
     return out
 
 
+# --- the life about the clearing ------------------------------------------------------------------
+
+def villagers(s):
+    """Walkers and followers that take no part in the fight: villagers pacing between the houses
+    (charterscript2), a cat at the boy's heels (FollowPlayer), a black cat that watches whoever
+    plays (lookAtPlayer), and at the prisoner's stake his jailer (Tutorial)."""
+    out = []
+    pet = {"tag": "Untagged", "components": {"NavMeshAgent": {"fields": {"speed": 4, "stoppingDistance": 2.5}}}}
+    if s["art"] in ("village", "farm"):
+        for i, (a, b) in enumerate([((-48, -20), (-48, 20)), ((48, 18), (48, -22))]):
+            route = "Villagers/Route%d" % i
+            out += [obj("Route%d" % i, children=[obj("P0", pos=[a[0], 0.2, a[1]]), obj("P1", pos=[b[0], 0.2, b[1]])]),
+                    inst("templates/civilian%d.json" % (1 + i), name="Villager%d" % i, pos=[a[0], 0.2, a[1]],
+                         comps=[comp("charterscript2", speed=1.8 + 0.3 * i, pathsGiven=ref(route), frontoffSets=[0, 1, 0])])]
+    if s["art"] == "forest":
+        out.append(inst("templates/cat.json", name="Cat", pos=[START[0] - 3, 0, START[1] - 2], overrides={".": pet},
+                        comps=[comp("FollowPlayer", player=ref("Boy"))]))
+    if s["art"] == "graveyard":
+        out.append(inst("templates/cat.json", name="BlackCat", pos=[-6, 0, -50], overrides={".": pet},
+                        comps=[comp("lookAtPlayer")]))
+    if s.get("goal") == "captive" and s["art"] == "village":
+        gx, gz = goal_place(s)
+        out.append(inst(ART + "zombie.json", name="Jailer", tag="Untagged", pos=[gx + 6, 0, gz - 4],
+                        comps=[comp("Tutorial", target=ref("Captive"))]))
+    return [obj("Villagers", children=out)] if out else []
+
+
 # --- the camera, the controllers and the opening flight ---------------------------------------------
 
 def cameras(s):
-    timer = comp("TimeController", enabled=False, EnemyKilled=ref("Canvas/HUD/Kills/Count"),
-                 AnimalKilled=ref("Canvas/HUD/Animals/Count"), maincamera=ref(CAM))
+    timer = comp("TimeController", enabled=False, EnemyKilled=ref("Canvas/HUD/Corner/Kills/Count"),
+                 AnimalKilled=ref("Canvas/HUD/Corner/Animals/Count"), maincamera=ref(CAM))
     if s.get("goal") == "zombie":
         timer["fields"]["captureZombie"] = ref("Mark")
     if s.get("alert"):
@@ -450,9 +477,9 @@ def cameras(s):
                    fighter=ref("Boy"), gameManager=ref("GameManager"),
                    simpleBoy=ref("Boy"), wolfBoy=ref("WolfBoy"), wolf=ref("Wolf"),
                    simpleBoyControlls=ref(c + "Controls/Boy"), wolfBoyControlls=ref(c + "Controls/WolfBoy"),
-                   wolfControlls=ref(c + "Controls/Wolf"), face=ref(c + "Face"), video=ref("Video"),
+                   wolfControlls=ref(c + "Controls/Wolf"), face=ref(c + "HUD/Corner/Face"), video=ref("Video"),
                    joyStick=ref(c + "Controls"), MD=ref(c + "Mission"), dailauge1=ref(c + "Briefing/Story"),
-                   dialauge2=ref(c + "Briefing/Tips"), heathBar=ref(c + "HUD"), btn_Paused=ref(c + "Pause"),
+                   dialauge2=ref(c + "Briefing/Tips"), heathBar=ref(c + "HUD"), btn_Paused=ref(c + "HUD/Corner/Pause"),
                    simpleImage="faceBoy", wBoyImage="faceWolfBoy", wolfImage="faceWolf",
                    isServivalMode=bool(s.get("helpers")), Cam=ref(CAM, "Camera"), loading=ref(c + "Loading"))
     x, z = START
@@ -465,17 +492,18 @@ def cameras(s):
     # The opening: a camera flying round the clearing above the rest, until play destroys it.
     flight = [[46 * math.sin(a * math.pi / 6), 16 + 4 * math.sin(a * math.pi / 3), 46 * math.cos(a * math.pi / 6)]
               for a in range(12)]
+    # The rig flies along the circle facing its way; the camera on it looks in, at the middle.
     video = obj("Video", children=[
         obj("FlightPath", comps=[comp("PathContainer", points=[[round(v, 2) for v in p] for p in flight])]),
-        obj("FlightCamera", pos=flight[0], comps=[
-            comp("Camera", fieldOfView=55, farClipPlane=400, depth=5),
+        obj("FlightRig", pos=flight[0], comps=[
             comp("SplinePathMover", pathContainer=ref("Video/FlightPath", "PathContainer"), speed=7, loop="Loop",
-                 orient=True)])])
+                 orient=True)], children=[
+            obj("FlightCamera", rot=[22, 90, 0], comps=[comp("Camera", fieldOfView=55, farClipPlane=400, depth=5)])])])
     return [main, video]
 
 
 def scene(s):
-    objects = world(s) + [game_manager(s)] + forms(s) + spawn_points(s) + rule_objects(s) + cameras(s) + [
+    objects = world(s) + [game_manager(s)] + forms(s) + spawn_points(s) + rule_objects(s) + villagers(s) + cameras(s) + [
         timed_ui.canvas(dict(s, tips=TIPS, portrait="faceBoy"))]
     return {"name": s["name"], "objects": objects}
 
@@ -507,7 +535,7 @@ def variants():
     return {
         "zombieVariant.json": gunner(ART + "zombie.json", "Zombie", 20, 6, 2.8, zombie_red, 1.6),
         "zombieBruteVariant.json": gunner(ART + "zombieBrute.json", "ZombieBrute", 45, 9, 2.3, zombie_red, 1.9),
-        "zombieKingVariant.json": gunner(ART + "zombieKing.json", "ZombieKing", 400, 16, 2.0, "#c070ff", 2.4,
+        "zombieKingVariant.json": gunner(ART + "zombieKing.json", "ZombieKing", 2500, 16, 2.0, "#c070ff", 2.4,
                                          path=False, die="templates/alienDeathEffect.json"),
         # Guards fight the zombies from their post and besiege nobody; the player's weapons hurt
         # them as they hurt any "Enemy", which is what the police rule is about.
@@ -528,7 +556,10 @@ def variants():
                                                                 "Animator": {"fields": {"controller": "animal"}}}}}),
         "zombieDeath.json": {"name": "ZombieDeath", "components": [
             comp("ParticleEffect", effect="zombieDust"), comp("AudioSource", clip="groan", playOnAwake=True, volume=0.7),
-            comp("DestroyAfter", seconds=2.0)]},
+            comp("destroy")]},
+        "animalDeath.json": {"name": "AnimalDeath", "components": [
+            comp("ParticleEffect", effect="blood"), comp("AudioSource", clip="bite", playOnAwake=True, volume=0.8),
+            comp("destroyAnimal", destroyTime=1.5)]},
         "animalPath.json": {"name": "AnimalPath", "components": [comp("PathContainer", points=[
             [round(9 * math.sin(a * math.pi / 4), 2), 0, round(9 * math.cos(a * math.pi / 4) - 9, 2)] for a in range(8)])]},
     }

@@ -242,7 +242,7 @@ def animal(name, kind):
         a = quadruped(name, "animal", "deerBrown", "deerDark", 1.25, head_kind="deer", height=0.75, length=1.0)
     else:
         a = quadruped(name, "animal", "boarDark", "boarBristle", 1.15, head_kind="boar", height=0.42, length=1.1)
-    a["components"].append({"type": "AnimalController", "fields": {"lives": 10, "dieEffect": "templates/blood.json"}})
+    a["components"].append({"type": "AnimalController", "fields": {"lives": 10, "dieEffect": "templates/timed/animalDeath.json"}})
     a["components"].append({"type": "SplinePathMover", "fields": {"speed": 3.2 if kind == "deer" else 2.6,
                                                                    "loop": "Loop", "orient": True}})
     a["components"].append({"type": "MinimapMarker", "fields": {"markerActive": True, "color": "#ffd84a", "size": 9}})

@@ -19,9 +19,19 @@ def dlg(op, arg_type=None, **args):
 
 def hud(rule_kind):
     """heathBar: health, blood, kills and animals, shown by play."""
+    corner = hud_corner(rule_kind)
+    # The portrait, the pause button and the minimap come with it at play.
+    pause = button("Pause", "iconPause", [dlg("Pause")], anchor=(0, 0), pivot=(0, 1), pos=(0, -12), size=(52, 52))
+    face = ui("Face", anchor=(0, 0), pivot=(0, 0), pos=(0, 0), size=(96, 96), comps=[image("faceBoy", raycast=False)])
+    return ui("HUD", stretch=True, active=False, children=[ui("Corner", anchor=(0, 1), pivot=(0, 1), pos=(16, -16),
+                                                                size=(96, 96), children=[face, pause] + corner)
+                                                             , minimap()])
+
+
+def hud_corner(rule_kind):
     bar_w = 250
     show_animals = rule_kind == "animals"
-    return ui("HUD", anchor=(0, 1), pivot=(0, 1), pos=(16, -16), size=(96, 96), active=False, children=[
+    return [
         ui("Health", anchor=(1, 1), pivot=(0, 1), pos=(12, -4), size=(bar_w, 28),
            comps=[image("barBack", raycast=False)], children=[
             ui("Fill", stretch=True, comps=[image("barHealth", raycast=False, fillMethod="Horizontal")]),
@@ -39,7 +49,7 @@ def hud(rule_kind):
             ui("Icon", anchor=(0, 0.5), pivot=(0, 0.5), pos=(4, 0), size=(30, 30), comps=[image("iconDeer", raycast=False)]),
             label("Count", "0", 26, "#7dffa0", anchor=(0, 0.5), pivot=(0, 0.5), pos=(40, 0), box=(74, 38),
                   align="MiddleLeft")]),
-    ])
+    ]
 
 
 def minimap():
@@ -168,13 +178,14 @@ def dialogs(win_words):
     levels = ("Levels", "buttonGray", "LEVELS", "Btn_Next")
 
     def card(title, colour, words, buttons, extra=()):
+        # Title, words and stars above the row of buttons (whose tops are 108 up from the bottom).
         return panel_box("Panel", (WIDE - 40, 360), [
-            label("Title", title, 46, colour, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -28), box=(600, 66)),
-            label("Words", words, 25, INK, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -110), box=(580, 90)),
+            label("Title", title, 46, colour, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -26), box=(600, 64)),
+            label("Words", words, 25, INK, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -98), box=(580, 62), best_fit=True),
         ] + list(extra) + row(buttons))
 
-    stars = ui("Stars", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -196), size=(300, 70), children=[
-        ui("Star%d" % i, pos=((i - 1) * 90, 0), size=(64, 64), comps=[image("iconStar", raycast=False)]) for i in range(3)])
+    stars = ui("Stars", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -168), size=(300, 60), children=[
+        ui("Star%d" % i, pos=((i - 1) * 80, 0), size=(56, 56), comps=[image("iconStar", raycast=False)]) for i in range(3)])
     success = g.obj("Success", active=False, children=[card("WELL DONE!", GOLD, win_words + " +100 cash",
                                                             [retry, home, ("Next", "buttonGreen", "NEXT", "Btn_Next")],
                                                             [stars])])
@@ -203,10 +214,7 @@ def alert(words):
 
 def canvas(s):
     rig, mission = briefing(s["title"], s["story"], s["tips"], s["statement"], s["portrait"])
-    pause = button("Pause", "iconPause", [dlg("Pause")], anchor=(0, 1), pivot=(0, 1), pos=(16, -124), size=(52, 52),
-                   active=True)
-    face = ui("Face", anchor=(0, 1), pivot=(0, 1), pos=(16, -16), size=(96, 96), comps=[image("faceBoy", raycast=False)])
-    children = [panels(), hud(s["rule"]), face, minimap(), form_strip(), pause, rig, mission]
+    children = [panels(), hud(s["rule"]), form_strip(), rig, mission]
     if s.get("alert"):
         children.append(alert(s["alert"]))
     children += dialogs(s["win"])

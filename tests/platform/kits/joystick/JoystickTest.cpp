@@ -173,8 +173,8 @@ TEST_F(JoystickTest, DirectControlStopsAtWallsAndSlidesAlongThem) {
 
 namespace zk {
 
-// A form put where another stood, a little too high or too low, lands on the ground under it;
-// farther off than groundReach it is left where it is. A character gone drives nothing.
+// A form put where another stood, a little too high or too low, lands upright on the ground under
+// it; farther off than groundReach it is left where it is. A character gone drives nothing.
 TEST_F(JoystickTest, DirectControlKeepsTheCharacterOnTheGround) {
     PhysicsWorld physics(world);
     GameObject& ground = world.createObject("Ground");
@@ -193,9 +193,13 @@ TEST_F(JoystickTest, DirectControlKeepsTheCharacterOnTheGround) {
     for (const Case& c : {Case{{0, -5, 0}, 0}, Case{{0, 3, 0}, 0}, Case{{10, -1, 0}, 1}, Case{{0, -8, 0}, -8}}) {
         GameObject& body = world.createObject("Wolf");
         body.transform().setPosition(c.at);
+        // Looked up at an opponent by a blow: it keeps its heading and stands upright again.
+        body.transform().setEulerAngles({-30, 70, 0});
         control->character = &body.transform();
         frame();
         EXPECT_NEAR(body.transform().position().y, c.landsAt, 1e-4) << "from y " << c.at.y;
+        EXPECT_NEAR(body.transform().forward().y, 0, 1e-4);
+        EXPECT_NEAR(body.transform().eulerAngles().y, 70, 1e-2);
         world.destroy(body);
         frame();
     }
