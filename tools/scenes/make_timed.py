@@ -327,13 +327,13 @@ def forms(s):
     def fists(name, limbs):
         return comp("FightController", Player=ref(name), rightHand=ref(name + "/" + limbs[0]),
                     leftHand=ref(name + "/" + limbs[1]), foot=ref(name + "/" + limbs[2]),
-                    byteEffect="templates/hitEffect.json", punchSound=limbs[3], kickSound="kick", reactSound="react",
+                    byteEffect=ART + "hit.json", punchSound=limbs[3], kickSound="kick", reactSound="react",
                     attackTag=radar if radar == "animal" else "Enemy")
 
     boy = inst(ART + "boy.json", name="Boy", active=False, pos=[x, 0, z], comps=[
         death, radar_comp(),
-        comp("PLayerFireController", bullet="templates/mission/playerBullet.json", ignition="templates/muzzleFlash.json",
-             hitParticle="templates/hitEffect.json", dustParticle="templates/dust.json",
+        comp("PLayerFireController", bullet="templates/mission/playerBullet.json", ignition=ART + "slingshot.json",
+             hitParticle=ART + "hit.json", dustParticle="templates/dust.json",
              bulletSpawner=ref("Boy/FirePoint", "Transform"), damage=25)])
     wolf_boy = inst(ART + "wolfBoy.json", name="WolfBoy", active=False, pos=[x, 0, z], comps=[
         death, radar_comp(),
@@ -557,6 +557,12 @@ def variants():
         "zombieDeath.json": {"name": "ZombieDeath", "components": [
             comp("ParticleEffect", effect="zombieDust"), comp("AudioSource", clip="groan", playOnAwake=True, volume=0.7),
             comp("destroy")]},
+        # The slingshot's release and a blow or stone that lands, each with its sound.
+        "slingshot.json": {"name": "Slingshot", "components": [
+            comp("ParticleEffect", effect="dust"), comp("AudioSource", clip="whoosh", playOnAwake=True, volume=0.6),
+            comp("DestroyAfter", seconds=0.6)]},
+        "hit.json": {"template": "templates/hitEffect.json", "name": "Hit", "components": [
+            comp("AudioSource", clip="hit", playOnAwake=True, volume=0.8)]},
         "animalDeath.json": {"name": "AnimalDeath", "components": [
             comp("ParticleEffect", effect="blood"), comp("AudioSource", clip="bite", playOnAwake=True, volume=0.8),
             comp("destroyAnimal", destroyTime=1.5)]},
