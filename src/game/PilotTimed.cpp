@@ -30,6 +30,7 @@ constexpr float kWalkWithin = 50;
 constexpr float kCorner = 0.8f;
 // The gun: on target within this error; closer than near it backs off, farther than far it walks in.
 constexpr float kAimWithin = 4;
+constexpr float kAimTurnFull = 20;
 constexpr float kGunNear = 4;
 constexpr float kGunFar = 30;
 // Something stands between the gun and its target this long: walk round it.
@@ -212,7 +213,8 @@ void PilotTimed::shoot(GameDialogs& d, const Transform& body, const Transform& e
     if (dist > kGunFar || (blockedSince_ >= 0 && now - blockedSince_ > kBlocked)) {
         walkTo(body, enemy.position(), kGunNear);
     } else {
-        const float turn = std::abs(err) < 1.5f ? 0.0f : glm::clamp(err / kTurnFull, -1.0f, 1.0f);
+        // Aiming turns harder than walking: the gun is on target only within a few degrees.
+        const float turn = std::abs(err) < 1.5f ? 0.0f : glm::clamp(err / kAimTurnFull, -1.0f, 1.0f);
         controls_.hold({turn, dist < kGunNear ? -0.8f : 0.0f});
     }
     if (onEnemy && !onFriend && std::abs(err) < 12) controls_.press("Shoot");

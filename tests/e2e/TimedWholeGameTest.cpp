@@ -79,9 +79,9 @@ TEST_F(TimedWholeGame, TheAutopilotWinsAHuntAFightAndARescueToTheirSuccessDialog
 
 TEST_F(TimedWholeGame, ShootingAPoliceGuardFailsTheScene) {
     // Play, then turn to the guard at the gate behind and to the left (a yaw of 144 degrees from
-    // the start: 72 frames at full turn, 120 degrees a second) and shoot.
+    // the start: 48 frames at full turn, 180 degrees a second) and shoot.
     const std::string shots = std::string(kBriefing) + "{\"frame\": 480, \"joystick\": [1, 0]}\n"
-                                                       "{\"frame\": 552, \"joystick\": [0, 0]}\n"
+                                                       "{\"frame\": 528, \"joystick\": [0, 0]}\n"
                                                        "{\"t\": 9.5, \"click\": \"Canvas/Controls/Boy/Fire\"}\n"
                                                        "{\"t\": 9.7, \"click\": \"Canvas/Controls/Boy/Fire\"}\n";
     const json s = run("--scene level2 --seconds 20 --input " + script("guard.jsonl", shots));

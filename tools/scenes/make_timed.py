@@ -62,7 +62,7 @@ SCENES = [
          title="MORE OF THEM", win="You held the graveyard.",
          story="The dead do not rest. As soon as you strike, more of them will come from the dark.",
          statement="Defeat twelve zombies. More will come once the fight starts."),
-    dict(name="level4", rule="kills", art="village", sky="dusk", waves=(110, 8, 4, False),
+    dict(name="level4", rule="kills", art="village", sky="dusk", waves=(110, 8, 4, False), enemies=["zombieHordeVariant.json"],
          alert="THE HORDE IS COMING!",
          title="THE HORDE", win="The village is saved!",
          story="A whole horde marches on the village. Hold the square. When they sound the bell, the horde "
@@ -115,7 +115,7 @@ SCENES = [
          title="THE TOWER", win="You are in the tower.",
          story="The necromancer is at the top of the tower. The door will open when his guards come out.",
          statement="Defeat nine zombies; when the tower door opens, go through it."),
-    dict(name="level15", rule="objective", goal="captive", art="village", sky="night", waves=(40, 4, 5, False),
+    dict(name="level15", rule="objective", goal="captive", art="village", sky="night", waves=(40, 5, 5, False),
          title="THE PRISONER", win="The prisoner is free.",
          story="The necromancer has taken the blacksmith prisoner in the burnt village. Free him before the "
                "dead come back.",
@@ -349,7 +349,7 @@ def forms(s):
 def game_manager(s):
     comps = []
     total, size, wait, follow = s.get("waves", (0, 0, 0, False))
-    enemies = [ART + "zombieVariant.json", ART + "zombieBruteVariant.json"]
+    enemies = [ART + e for e in s.get("enemies", ["zombieVariant.json", "zombieBruteVariant.json"])]
     comps.append(comp("EnemySpawner", enabled=False, Player=ref("Boy"), enemies=enemies,
                       Paths=["templates/mission/patrolPath.json"], startWait=2, randomSpawnPositions=True,
                       sceneWaves=True, sceneTotal=total, sceneWaveSize=size, sceneWaveWait=wait,
@@ -534,6 +534,8 @@ def variants():
     zombie_red, police_blue = "#ff4a3d", "#3a7bff"
     return {
         "zombieVariant.json": gunner(ART + "zombie.json", "Zombie", 20, 6, 2.8, zombie_red, 1.6),
+        # The horde's walkers: many, slow, and each one bites less.
+        "zombieHordeVariant.json": gunner(ART + "zombie.json", "Zombie", 20, 2, 2.4, zombie_red, 1.6),
         "zombieBruteVariant.json": gunner(ART + "zombieBrute.json", "ZombieBrute", 45, 9, 2.3, zombie_red, 1.9),
         "zombieKingVariant.json": gunner(ART + "zombieKing.json", "ZombieKing", 2500, 16, 2.0, "#c070ff", 2.4,
                                          path=False, die="templates/alienDeathEffect.json"),

@@ -19,7 +19,7 @@ brief='{"t": 0.5, "click": "Canvas/Briefing/Story/Next"}
 {"t": 7.0, "click": "Canvas/Mission/Play"}'
 printf '%s\n{"t": 8, "joystick": [0.1, 1], "for": 2.5}\n' "$brief" > "$TMP/boy.jsonl"
 printf '%s\n{"t": 8, "click": "Canvas/Forms"}\n{"t": 9, "joystick": [0.1, 1], "for": 2.5}\n{"t": 11.6, "click": "Canvas/Controls/WolfBoy/Punch"}\n' "$brief" > "$TMP/wolfboy.jsonl"
-printf '%s\n{"frame": 480, "joystick": [1, 0]}\n{"frame": 552, "joystick": [0, 0]}\n{"t": 9.5, "click": "Canvas/Controls/Boy/Fire"}\n{"t": 9.7, "click": "Canvas/Controls/Boy/Fire"}\n' "$brief" > "$TMP/guard.jsonl"
+printf '%s\n{"frame": 480, "joystick": [1, 0]}\n{"frame": 528, "joystick": [0, 0]}\n{"t": 9.5, "click": "Canvas/Controls/Boy/Fire"}\n{"t": 9.7, "click": "Canvas/Controls/Boy/Fire"}\n' "$brief" > "$TMP/guard.jsonl"
 { printf '%s\n{"t": 22, "joystick": [0.12, 0]}\n' "$brief"; for i in $(seq 0 99); do echo "{\"t\": $(echo "22.5 + 0.25 * $i" | bc), \"click\": \"Canvas/Controls/Boy/Fire\"}"; done; } > "$TMP/dog.jsonl"
 
 for s in level1 level2 level3 level4 level5 level6 level7 level8 level9 level10 level11 level12 level13 level14 \

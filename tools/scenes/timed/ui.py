@@ -66,7 +66,7 @@ def stick(panel_path, form):
     s["transform"]["position"] = [150, 160, 0]
     s["components"][0]["fields"]["sizeDelta"] = [210, 210]
     find_comp(s, "Joystick")["fields"]["knob"] = ref(panel_path + "/Stick/Knob", "Transform")
-    speed = {"Boy": (4.5, 120), "WolfBoy": (5.5, 130), "Wolf": (9.5, 150)}[form]
+    speed = {"Boy": (4.5, 180), "WolfBoy": (5.5, 150), "Wolf": (9.5, 160)}[form]
     s["components"].append(comp("JoystickDirectControl", joystick=ref(panel_path + "/Stick", "Joystick"),
                                 character=ref(form, "Transform"), moveSpeed=speed[0], turnSpeed=speed[1],
                                 groundReach=6, radius=0.6))
