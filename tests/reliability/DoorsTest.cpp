@@ -222,7 +222,7 @@ TEST_F(DoorsTest, CheckDataReadsEveryFileTheGameReads) {
     const Outcome good = game({"--check-data", data});
     ASSERT_EQ(good.status, 0) << good.out << good.err;
     EXPECT_NE(good.out.find(
-                  "checked 24 scenes, 76 templates, 1 settings file, 7 animators, 1 materials file and 0 sounds: "
+                  "checked 24 scenes, 77 templates, 1 settings file, 7 animators, 1 materials file and 0 sounds: "
                   "no errors"),
               std::string::npos)
         << good.out;
@@ -254,7 +254,7 @@ TEST_F(DoorsTest, CheckDataReadsEveryFileTheGameReads) {
                                   data + "/materials.json: cannot open file", data + "/sounds/boom.wav: ",
                                   data + "/settings.json:11:15: fontPath: the font '" + data +
                                       "/settings.json' is not usable: not a TrueType font",
-                                  std::string("checked 24 scenes, 76 templates, 1 settings file, 8 animators, 1 "
+                                  std::string("checked 24 scenes, 77 templates, 1 settings file, 8 animators, 1 "
                                               "materials file and 1 sound: 5 errors")})
         EXPECT_NE(bad.out.find(want), std::string::npos) << want << "\n" << bad.out;
 

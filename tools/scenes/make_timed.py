@@ -548,7 +548,7 @@ def variants():
         "policeHunter.json": gunner("templates/police.json", "Police", 30, 8, 3.6, police_blue, 6, rival="DummyPlayer",
                                     castle="Player", reach=20, siege=400, police=True, path=False,
                                     die="templates/deathEffect.json", fire=True),
-        "hunterVariant.json": gunner("templates/helper.json", "Hunter", 150, 25, 6, "#3fd4e6", 3, tag="DummyPlayer",
+        "hunterVariant.json": gunner(ART + "hunter.json", "Hunter", 150, 25, 6, "#3fd4e6", 3, tag="DummyPlayer",
                                      rival="Enemy", castle="Player", reach=24, helper=True, path=False,
                                      die="templates/deathEffect.json", fire=True),
         "dogVariant.json": dict(gunner("templates/dog.json", "Rufus", 40, 15, 6, "#7dffa0", 2, tag="DummyPlayer",

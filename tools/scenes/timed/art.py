@@ -157,6 +157,23 @@ def zombie(name, skin, cloth, size=1.0, bulky=1.0):
     return z
 
 
+RIFLE = node("Gun", pos=[0, -0.86, 0.12], rot=[90, 0, 0], children=[
+    mr("Stock", "box", "wood", [0, 0, -0.1], [0.1, 0.16, 0.4]),
+    mr("Barrel", "cylinder", "metalDark", [0, 0.03, 0.4], [0.06, 0.35, 0.06], rot=[90, 0, 0]),
+    node("Muzzle", pos=[0, 0.03, 0.78])])
+
+
+def hunter():
+    """The villagers who come to help in the survival nights: a hunter with his rifle."""
+    c = {"skin": "skinLight", "shirt": "hunterCoat", "pants": "civilianPants", "shoes": "robotJoint", "hair": "hairBrown"}
+    hat = mr("Hat", "cylinder", "hunterCoat", [0, 0.5, 0], [0.5, 0.08, 0.5])
+    crown = mr("Crown", "cylinder", "hunterCoat", [0, 0.58, 0], [0.34, 0.1, 0.34])
+    h = humanoid("Hunter", "DummyPlayer", c, head_extra=[hat, crown], animator="helper", gun=RIFLE)
+    h["components"].insert(2, {"type": "NavMeshAgent", "fields": {"speed": 6, "stoppingDistance": 3,
+                                                                   "radius": 0.5, "height": 2.2}})
+    return h
+
+
 def captive():
     c = {"skin": "skinLight", "shirt": "civilianShirt2", "pants": "civilianPants", "shoes": "robotJoint",
          "hair": "hair"}
@@ -362,6 +379,7 @@ def templates():
         "deer.json": animal("Deer", "deer"),
         "boar.json": animal("Boar", "boar"),
         "captive.json": captive(),
+        "hunter.json": hunter(),
         "door.json": door(),
         "helicopter.json": helicopter(),
     }
