@@ -265,9 +265,16 @@ void Autopilot::record(const char* what) {
     const double seconds = playStartedAt_ >= 0 ? Time::timeAsDouble() - playStartedAt_ : 0;
     const auto* health = engine_.world().findObjectOfType<PlayerHealthSystem>();
     const auto* mission = engine_.world().findObjectOfType<CustomContoller>();
-    played_.push({level, excavatorselectionscript::robot, what, seconds, CustomContoller::enemyCounter,
-                  CustomContoller::robotActivatorCount, health ? health->Life : 0.0, mission ? mission->stars() : 0,
-                  {}, 0, 0});
+    Played p;
+    p.level = level;
+    p.robot = excavatorselectionscript::robot;
+    p.outcome = what;
+    p.seconds = seconds;
+    p.kills = CustomContoller::enemyCounter;
+    p.robotsWoken = CustomContoller::robotActivatorCount;
+    p.life = health ? health->Life : 0.0;
+    p.stars = mission ? mission->stars() : 0;
+    played_.push(std::move(p));
     wins_ += std::string_view(what) == kSuccess;
     failures_ += std::string_view(what) == "failure";
     timeups_ += std::string_view(what) == "timeup";
@@ -543,8 +550,12 @@ void Autopilot::timed(GameDialogs& d) {
         outcomeRecorded_ = true;
         const double from = timed_.playStartedAt();
         const auto* health = engine_.world().findObjectOfType<PlayerHealthSystem>();
-        Played p{engine_.scenes().activeSceneIndex(), 0, what, from >= 0 ? Time::timeAsDouble() - from : 0,
-                 TimeController::enemyCounter, 0, health ? health->Life : 0.0, 0, {}, 0, 0};
+        Played p;
+        p.level = engine_.scenes().activeSceneIndex();
+        p.outcome = what;
+        p.seconds = from >= 0 ? Time::timeAsDouble() - from : 0;
+        p.kills = TimeController::enemyCounter;
+        p.life = health ? health->Life : 0.0;
         p.scene = engine_.scenes().activeSceneName();
         p.animals = TimeController::animalCounter;
         p.police = TimeController::policeCounter;
@@ -564,10 +575,15 @@ void Autopilot::summarise(Summary& s) const {
     nlohmann::ordered_json j;
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (const Played& p : played_) {
-        nlohmann::ordered_json row = {{"level", p.level}, {"robot", p.robot}, {"outcome", p.outcome},
-                                      {"seconds", std::round(p.seconds * 100) / 100}, {"kills", p.kills},
-                                      {"robotsWoken", p.robotsWoken}, {"life", std::round(p.life * 1000) / 1000},
-                                      {"stars", p.stars}};
+        nlohmann::ordered_json row;
+        row["level"] = p.level;
+        row["robot"] = p.robot;
+        row["outcome"] = p.outcome;
+        row["seconds"] = std::round(p.seconds * 100) / 100;
+        row["kills"] = p.kills;
+        row["robotsWoken"] = p.robotsWoken;
+        row["life"] = std::round(p.life * 1000) / 1000;
+        row["stars"] = p.stars;
         if (!p.scene.empty()) {
             row["scene"] = p.scene;
             row["animals"] = p.animals;

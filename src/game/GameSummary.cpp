@@ -42,7 +42,8 @@ void summariseTimed(World& world, const GameDialogs& dialogs, Summary& s) {
     s.counter("animalCounter", static_cast<long long>(TimeController::animalCounter));
     if (const auto* timer = dialogs.getComponent<TimeController>())
         s.counter("remainingTime", static_cast<double>(timer->timeToCompleteLevel));
-    if (const auto* health = world.findObjectOfType<PlayerHealthSystem>()) s.counter("life", static_cast<double>(health->Life));
+    if (const auto* health = world.findObjectOfType<PlayerHealthSystem>())
+        s.counter("life", static_cast<double>(health->Life));
 }
 } // namespace
 

@@ -199,7 +199,9 @@ public:
         ++calls;
         timeScaleThen = Time::timeScale();
     }
-    static void describe(TypeBuilder<PlayerHealthTestEnding>& t) { t.op("GameOver", &PlayerHealthTestEnding::GameOver); }
+    static void describe(TypeBuilder<PlayerHealthTestEnding>& t) {
+        t.op("GameOver", &PlayerHealthTestEnding::GameOver);
+    }
 };
 ZK_DEFINE_TYPE(PlayerHealthTestEnding, "PlayerHealthTestEnding")
 

@@ -20,9 +20,9 @@ struct Scene {
 
 // The build list: the front end at 0 to 2, the timed scenes at 3 to 22, the robot missions after.
 constexpr Scene kScenes[] = {
-    {"level1", 3},   {"level2", 4},   {"level3", 5},   {"level4", 6},     {"level5", 7},
-    {"level6", 8},   {"level7", 9},   {"level8", 10},  {"level9", 11},    {"level10", 12},
-    {"level11", 13}, {"level12", 14}, {"level13", 15}, {"level14", 16},   {"level15", 17},
+    {"level1", 3},   {"level2", 4},     {"level3", 5},     {"level4", 6},     {"level5", 7},
+    {"level6", 8},   {"level7", 9},     {"level8", 10},    {"level9", 11},    {"level10", 12},
+    {"level11", 13}, {"level12", 14},   {"level13", 15},   {"level14", 16},   {"level15", 17},
     {"level16", 18}, {"survival1", 19}, {"survival2", 20}, {"survival3", 21}, {"police", 22},
 };
 

@@ -98,7 +98,8 @@ TEST_F(TimedWholeGame, TheDogKilledFailsSceneEight) {
     // third kill with the dog gone is the failure.
     std::ostringstream lines;
     lines << kBriefing << "{\"t\": 22, \"joystick\": [0.12, 0]}\n";
-    for (int i = 0; i < 100; ++i) lines << "{\"t\": " << 22.5 + 0.25 * i << ", \"click\": \"Canvas/Controls/Boy/Fire\"}\n";
+    for (int i = 0; i < 100; ++i)
+        lines << "{\"t\": " << 22.5 + 0.25 * i << ", \"click\": \"Canvas/Controls/Boy/Fire\"}\n";
     const json s = run("--scene level6 --seed 4 --seconds 60 --input " + script("dog.jsonl", lines.str()));
     ASSERT_TRUE(s.is_object());
     EXPECT_EQ(s["outcome"], "failure") << s.dump();

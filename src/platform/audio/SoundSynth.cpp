@@ -203,7 +203,8 @@ std::vector<float> bite() {
     Sweep snarl(220, 90, 0.28f);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float time = t(i);
-        const float snap = envelope(time, 0.002f, 0.018f) + 0.8f * envelope(std::max(0.0f, time - 0.07f), 0.002f, 0.02f);
+        const float snap = envelope(time, 0.002f, 0.018f) +
+                           0.8f * envelope(std::max(0.0f, time - 0.07f), 0.002f, 0.02f);
         s[i] = n.next() * snap + 0.5f * snarl(time) * envelope(time, 0.01f, 0.09f);
     }
     return finish(std::move(s));
@@ -229,9 +230,20 @@ struct Entry {
 };
 
 constexpr std::array<Entry, 14> kSounds{{
-    {"click", click}, {"punch", punch}, {"kick", kick}, {"shot", shot}, {"explosion", explosion}, {"engine", engine},
-    {"react", react}, {"hit", hit}, {"laser", laser}, {"pickup", pickup}, {"whoosh", whoosh}, {"beep", beep},
-    {"bite", bite}, {"groan", groan},
+    {"click", click},
+    {"punch", punch},
+    {"kick", kick},
+    {"shot", shot},
+    {"explosion", explosion},
+    {"engine", engine},
+    {"react", react},
+    {"hit", hit},
+    {"laser", laser},
+    {"pickup", pickup},
+    {"whoosh", whoosh},
+    {"beep", beep},
+    {"bite", bite},
+    {"groan", groan},
 }};
 
 constexpr std::array<std::string_view, kSounds.size()> kNames = [] {
