@@ -484,7 +484,7 @@ def cameras(s):
                    isServivalMode=bool(s.get("helpers")), Cam=ref(CAM, "Camera"), loading=ref(c + "Loading"))
     x, z = START
     main = obj(CAM, tag="MainCamera", pos=[x, 6, z - 9], rot=[18, 0, 0], comps=[
-        comp("Camera", fieldOfView=60, farClipPlane=400, depth=0),
+        comp("Camera", fieldOfView=60, farClipPlane=400, depth=0, minAspect=1),
         comp("SmoothFollow", target=ref("Boy/CameraAnchor", "Transform"), distance=7.5, height=4.2,
              rotationDamping=3.5, heightDamping=2.5),
         comp("AudioListener"),
@@ -498,7 +498,7 @@ def cameras(s):
         obj("FlightRig", pos=flight[0], comps=[
             comp("SplinePathMover", pathContainer=ref("Video/FlightPath", "PathContainer"), speed=7, loop="Loop",
                  orient=True)], children=[
-            obj("FlightCamera", rot=[22, 90, 0], comps=[comp("Camera", fieldOfView=55, farClipPlane=400, depth=5)])])])
+            obj("FlightCamera", rot=[22, 90, 0], comps=[comp("Camera", fieldOfView=55, farClipPlane=400, depth=5, minAspect=1)])])])
     return [main, video]
 
 

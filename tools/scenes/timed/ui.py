@@ -23,7 +23,8 @@ def hud(rule_kind):
     # The portrait, the pause button and the minimap come with it at play.
     pause = button("Pause", "iconPause", [dlg("Pause")], anchor=(0, 0), pivot=(0, 1), pos=(0, -12), size=(52, 52))
     face = ui("Face", anchor=(0, 0), pivot=(0, 0), pos=(0, 0), size=(96, 96), comps=[image("faceBoy", raycast=False)])
-    return ui("HUD", stretch=True, active=False, children=[ui("Corner", anchor=(0, 1), pivot=(0, 1), pos=(16, -16),
+    # Below the top-left 320 x 50, which the advert banner keeps for itself on every screen.
+    return ui("HUD", stretch=True, active=False, children=[ui("Corner", anchor=(0, 1), pivot=(0, 1), pos=(16, -66),
                                                                 size=(96, 96), children=[face, pause] + corner)
                                                              , minimap()])
 
