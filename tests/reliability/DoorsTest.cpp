@@ -286,7 +286,14 @@ TEST_F(DoorsTest, AFileWithinItsByteCapStillCannotTakeGigabytes) {
     EXPECT_NE(r.out.find("MainMenu.json:1:"), std::string::npos) << r.out.substr(0, 2000);
     EXPECT_NE(r.out.find("malformed JSON: more than 524288 values in one document"), std::string::npos)
         << r.out.substr(0, 2000);
-    EXPECT_LT(r.peakKiB, 512 * 1024) << "peak resident set in KiB";
+    // The sanitizers' shadow memory and quarantine come on top of what the game itself holds, and
+    // --check-data now reads the story scenes too: twice the room there, still far from gigabytes.
+#if defined(ZK_SANITIZED)
+    constexpr long long kPeakKiB = 1024 * 1024;
+#else
+    constexpr long long kPeakKiB = 512 * 1024;
+#endif
+    EXPECT_LT(r.peakKiB, kPeakKiB) << "peak resident set in KiB";
 }
 
 TEST_F(DoorsTest, TheSummaryTakesARecordingWithHundredsOfThousandsOfSavedKeys) {
