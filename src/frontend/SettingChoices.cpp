@@ -9,7 +9,7 @@ namespace {
 using Id = PlayerSettings::Id;
 
 bool isSwitch(Id id) {
-    const PlayerSettings::Spec& s = PlayerSettings::spec(id);
+    const PlayerSettings::Definition& s = PlayerSettings::definition(id);
     return s.choices.empty() && s.min == 0 && s.max == 1;
 }
 
@@ -58,7 +58,7 @@ void SettingChoices::step(Id id, int by) {
         PlayerSettings::set(Id::WindowHeight, next.height);
         return;
     }
-    const PlayerSettings::Spec& s = PlayerSettings::spec(id);
+    const PlayerSettings::Definition& s = PlayerSettings::definition(id);
     const int v = PlayerSettings::get(id);
     if (!s.choices.empty()) {
         const auto it = std::find(s.choices.begin(), s.choices.end(), v);

@@ -16,8 +16,8 @@ namespace {
 using Id = PlayerSettings::Id;
 constexpr std::size_t kCount = static_cast<std::size_t>(Id::Count);
 
-const std::vector<PlayerSettings::Spec>& table() {
-    static const std::vector<PlayerSettings::Spec> t{
+const std::vector<PlayerSettings::Definition>& table() {
+    static const std::vector<PlayerSettings::Definition> t{
         {Id::MasterVolume, "settings.masterVolume", 100, 0, 100, {}},
         {Id::MusicVolume, "settings.musicVolume", 60, 0, 100, {}},
         {Id::EffectsVolume, "settings.effectsVolume", 100, 0, 100, {}},
@@ -49,12 +49,12 @@ State& state() {
     return s;
 }
 
-bool allowed(const PlayerSettings::Spec& s, int v) {
+bool allowed(const PlayerSettings::Definition& s, int v) {
     if (!s.choices.empty()) return std::find(s.choices.begin(), s.choices.end(), v) != s.choices.end();
     return v >= s.min && v <= s.max;
 }
 
-std::string rangeText(const PlayerSettings::Spec& s) {
+std::string rangeText(const PlayerSettings::Definition& s) {
     if (s.choices.empty()) return fmt::format("{} to {}", s.min, s.max);
     return fmt::format("one of {}", fmt::join(s.choices, ", "));
 }
@@ -68,14 +68,14 @@ void tell(Id id) {
 
 } // namespace
 
-const std::vector<PlayerSettings::Spec>& PlayerSettings::specs() { return table(); }
+const std::vector<PlayerSettings::Definition>& PlayerSettings::definitions() { return table(); }
 
-const PlayerSettings::Spec& PlayerSettings::spec(Id id) { return table()[static_cast<std::size_t>(id)]; }
+const PlayerSettings::Definition& PlayerSettings::definition(Id id) { return table()[static_cast<std::size_t>(id)]; }
 
 int PlayerSettings::get(Id id) { return state().values[static_cast<std::size_t>(id)]; }
 
 int PlayerSettings::constrain(Id id, int value) {
-    const Spec& s = spec(id);
+    const Definition& s = definition(id);
     if (s.choices.empty()) return std::clamp(value, s.min, s.max);
     int best = s.choices.front();
     for (int c : s.choices)
@@ -88,8 +88,8 @@ void PlayerSettings::set(Id id, int value) {
     int& slot = state().values[static_cast<std::size_t>(id)];
     const bool changed = slot != v;
     slot = v;
-    if (Prefs::getInt(spec(id).key, spec(id).defaultValue) != v || !Prefs::hasKey(spec(id).key))
-        Prefs::setInt(spec(id).key, v);
+    if (Prefs::getInt(definition(id).key, definition(id).defaultValue) != v || !Prefs::hasKey(definition(id).key))
+        Prefs::setInt(definition(id).key, v);
     if (changed) tell(id);
 }
 
@@ -102,7 +102,7 @@ void PlayerSettings::setForThisRun(Id id, int value) {
 }
 
 void PlayerSettings::load() {
-    for (const Spec& s : table()) {
+    for (const Definition& s : table()) {
         int v = s.defaultValue;
         if (Prefs::hasKey(s.key)) {
             const int stored = Prefs::getInt(s.key);
@@ -131,7 +131,7 @@ void PlayerSettings::load() {
 }
 
 void PlayerSettings::reset() {
-    for (const Spec& s : table()) state().values[static_cast<std::size_t>(s.id)] = s.defaultValue;
+    for (const Definition& s : table()) state().values[static_cast<std::size_t>(s.id)] = s.defaultValue;
     KeyBindings::resetToDefaults();
 }
 

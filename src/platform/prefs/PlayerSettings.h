@@ -37,7 +37,7 @@ public:
         InvertStick,   // the gamepad stick's vertical axis turned over: 0 or 1
         Count
     };
-    struct Spec {
+    struct Definition {
         Id id;
         const char* key; // in the saved preferences
         int defaultValue;
@@ -45,8 +45,8 @@ public:
         std::vector<int> choices; // when not empty, the only values allowed
     };
 
-    static const std::vector<Spec>& specs();
-    static const Spec& spec(Id id);
+    static const std::vector<Definition>& definitions();
+    static const Definition& definition(Id id);
     static int get(Id id);
     static bool on(Id id) { return get(id) != 0; }
     // Brings `value` into range, keeps and saves it, and tells the listeners if it changed.

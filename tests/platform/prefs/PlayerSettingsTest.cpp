@@ -40,9 +40,9 @@ protected:
 };
 
 TEST_F(PlayerSettingsTest, TheTableListsEverySettingInOrderUnderKeysOfItsOwn) {
-    ASSERT_EQ(PlayerSettings::specs().size(), static_cast<std::size_t>(Id::Count));
-    for (std::size_t i = 0; i < PlayerSettings::specs().size(); ++i) {
-        const auto& s = PlayerSettings::specs()[i];
+    ASSERT_EQ(PlayerSettings::definitions().size(), static_cast<std::size_t>(Id::Count));
+    for (std::size_t i = 0; i < PlayerSettings::definitions().size(); ++i) {
+        const auto& s = PlayerSettings::definitions()[i];
         EXPECT_EQ(static_cast<std::size_t>(s.id), i);
         EXPECT_EQ(std::string(s.key).rfind("settings.", 0), 0u) << s.key;
         EXPECT_EQ(PlayerSettings::constrain(s.id, s.defaultValue), s.defaultValue) << s.key;
