@@ -9,6 +9,7 @@
 #include "frontend/MainMenuButtonScript.h"
 #include "frontend/SelectionScene.h"
 #include "frontend/excavatorselectionscript.h"
+#include "game/PilotSteering.h"
 #include "mission/CustomContoller.h"
 #include "mission/LevelManager.h"
 #include "mission/RobotActivator.h"
@@ -39,6 +40,11 @@
 namespace zk {
 namespace {
 
+using steering::headingError;
+using steering::kTurnFull;
+using steering::kWalkWithin;
+using steering::yawOf;
+
 std::weak_ptr<Autopilot>& current() {
     static std::weak_ptr<Autopilot> pilot;
     return pilot;
@@ -66,11 +72,6 @@ constexpr double kSettle = 0.6;
 // A scene that has not moved on this long after its button was pressed never will.
 constexpr double kRefused = 3;
 
-// Walking: the robot turns at its joystick's full deflection beyond this heading error, and
-// only walks on while roughly facing its way.
-constexpr float kTurnFull = 35;
-constexpr float kWalkWithin = 50;
-constexpr float kCorner = 0.8f;
 // Melee: blows go on while the enemy is within reach; the robot keeps it at arm's length,
 // between near and stand.
 constexpr float kMeleeStand = 1.2f;
@@ -79,8 +80,6 @@ constexpr float kMeleeNear = 0.9f;
 // Gun: its aim meets an enemy's body this far off.
 constexpr float kGunNear = 3.5f;
 constexpr float kGunFar = 6.5f;
-
-float yawOf(const Vec3& v) { return std::atan2(v.x, v.z) * kRad2Deg; }
 
 bool isOpen(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -94,12 +93,6 @@ bool advertUp(const World& world) {
         if (o.name() == kAdvert && o.activeInHierarchy() && !o.isDestroyQueued()) return true;
     }
     return false;
-}
-
-float headingError(const Transform& body, const Vec3& point) {
-    const Vec3 to = point - body.position();
-    if (std::hypot(to.x, to.z) < 1e-4f) return 0;
-    return deltaAngle(yawOf(body.forward()), yawOf(to));
 }
 
 void collectActivators(GameObject& o, std::vector<GameObject*>& out) {
@@ -478,26 +471,11 @@ void Autopilot::shoot(CustomContoller& c, const Transform& body, const Transform
 // --- moving ------------------------------------------------------------------------------
 
 bool Autopilot::walkTo(const Transform& body, const Vec3& goal, float stopWithin) {
-    const NavSystem* nav = engine_.world().system<NavSystem>();
-    const Vec3 at = body.position();
-    route_.update(nav ? &nav->navMesh() : nullptr, at, goal, Time::time());
-    const float left = route_.remaining(at);
-    if (left <= stopWithin + 0.05f) {
-        face(body, goal);
-        return true;
-    }
-    const Vec3 aim = route_.aim(at, kCorner);
-    const float err = headingError(body, aim);
-    float forward = std::abs(err) < kWalkWithin ? 1.0f : (std::abs(err) < 90 ? 0.3f : 0.0f);
-    // Ease off for the last stretch so the stop is not overshot.
-    forward *= glm::clamp((left - stopWithin) / 1.5f + 0.2f, 0.2f, 1.0f);
-    controls_.hold({glm::clamp(err / kTurnFull, -1.0f, 1.0f), forward});
-    return false;
+    return steering::walkTo(controls_, route_, engine_.world(), body, goal, stopWithin, 1);
 }
 
 void Autopilot::face(const Transform& body, const Vec3& point) {
-    const float err = headingError(body, point);
-    controls_.hold({std::abs(err) < 3 ? 0.0f : glm::clamp(err / kTurnFull, -1.0f, 1.0f), 0.0f});
+    steering::face(controls_, body, point);
 }
 
 void Autopilot::driveTo(const GameObject& car, const Vec3& goal) {

@@ -5,6 +5,7 @@
 #include "controllers/TimeController.h"
 #include "game/PilotControls.h"
 #include "game/PilotRoute.h"
+#include "game/PilotSteering.h"
 #include "opponents/gunners/Shooter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -18,16 +19,15 @@
 namespace zk {
 namespace {
 
+using steering::headingError;
+using steering::kTurnFull;
+using steering::kWalkWithin;
+
 // The police scene: its officers are the ones to fight.
 constexpr int kPoliceScene = 22;
 // The briefing's tweens: a card slides in 0.8 s after its button, for 1.5 s; the mission panel
 // grows 1.8 s after the second card's button, for 0.5 s.
 constexpr double kCardSettles = 2.6;
-// Steering, as the robots' pilot does it: full turn beyond this error, walking on only while
-// roughly facing the way.
-constexpr float kTurnFull = 35;
-constexpr float kWalkWithin = 50;
-constexpr float kCorner = 0.8f;
 // The gun: on target within this error; closer than near it backs off, farther than far it walks in.
 constexpr float kAimWithin = 4;
 constexpr float kAimTurnFull = 20;
@@ -38,14 +38,6 @@ constexpr double kBlocked = 0.8;
 // The wolf's bite reaches this far; it stands this close.
 constexpr float kBiteReach = 2.6f;
 constexpr float kBiteStand = 1.4f;
-
-float yawOf(const Vec3& v) { return std::atan2(v.x, v.z) * kRad2Deg; }
-
-float headingError(const Transform& body, const Vec3& point) {
-    const Vec3 to = point - body.position();
-    if (std::hypot(to.x, to.z) < 1e-4f) return 0;
-    return deltaAngle(yawOf(body.forward()), yawOf(to));
-}
 
 bool open(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -247,25 +239,11 @@ void PilotTimed::bite(const Transform& body, const Transform& prey) {
 // --- moving ------------------------------------------------------------------------------------
 
 bool PilotTimed::walkTo(const Transform& body, const Vec3& goal, float stopWithin, float speedOfWalk) {
-    const NavSystem* nav = world_.system<NavSystem>();
-    const Vec3 at = body.position();
-    route_.update(nav ? &nav->navMesh() : nullptr, at, goal, Time::time());
-    const float left = route_.remaining(at);
-    if (left <= stopWithin + 0.05f) {
-        face(body, goal);
-        return true;
-    }
-    const Vec3 aim = route_.aim(at, kCorner);
-    const float err = headingError(body, aim);
-    float forward = std::abs(err) < kWalkWithin ? 1.0f : (std::abs(err) < 90 ? 0.3f : 0.0f);
-    forward *= glm::clamp((left - stopWithin) / 1.5f + 0.2f, 0.2f, 1.0f) * speedOfWalk;
-    controls_.hold({glm::clamp(err / kTurnFull, -1.0f, 1.0f), forward});
-    return false;
+    return steering::walkTo(controls_, route_, world_, body, goal, stopWithin, speedOfWalk);
 }
 
 void PilotTimed::face(const Transform& body, const Vec3& point) {
-    const float err = headingError(body, point);
-    controls_.hold({std::abs(err) < 3 ? 0.0f : glm::clamp(err / kTurnFull, -1.0f, 1.0f), 0.0f});
+    steering::face(controls_, body, point);
 }
 
 } // namespace zk
