@@ -1,6 +1,7 @@
 #include "controllers/GameDialogs.h"
 
 #include "controllers/TimeController.h"
+#include "frontend/StoryProgress.h"
 #include "mission/MissionScene.h"
 #include "mission/Missions.h"
 #include "opponents/spawners/EnemySpawner.h"
@@ -25,6 +26,8 @@ constexpr int kMainMenuScene = 0;
 constexpr int kLevelSelectScene = 2;
 constexpr int kCashPerSuccess = 100;
 constexpr float kPanelOut = -810;
+// Story level K is the scene at build index K + 2.
+constexpr int kStoryLevelOffset = 2;
 
 // Never wraps: cash that overflowed would turn negative and the saved progress would be lost.
 int addWithoutOverflow(int a, int b) {
@@ -278,6 +281,9 @@ void GameDialogs::Dia_Success() {
     // One transaction: a crash never keeps the cash without the unlock, or the reverse.
     std::vector<std::pair<std::string, int>> progress{{"myCash", cash}};
     if (Prefs::getInt("LevelOpen") < reached) progress.emplace_back("LevelOpen", reached);
+    // The story key that opens the next button of the level's group on the story screen.
+    if (const std::string key = StoryProgress::winKey(MissionScene::buildIndex() - kStoryLevelOffset); !key.empty())
+        progress.emplace_back(key, 1);
     Prefs::setInts(progress);
     openOutcome(success);
     Log::info("LevelOpen..... = {}", Prefs::getInt("LevelOpen"));

@@ -26,6 +26,10 @@ void FrontEndScenes::loadRelative(const Component& from, int delta) {
     m->loadScene(m->activeSceneIndex() + delta);
 }
 
+void FrontEndScenes::loadIndex(const Component& from, int buildIndex) {
+    if (SceneManager* m = scenes(from)) m->loadScene(buildIndex);
+}
+
 void FrontEndScenes::load(const Component& from, const std::string& name) {
     if (SceneManager* m = scenes(from)) m->loadScene(name);
 }

@@ -15,6 +15,7 @@ class FrontEndScenes {
 public:
     // The scene `delta` places after the active one in build order (negative: before it).
     static void loadRelative(const Component& from, int delta);
+    static void loadIndex(const Component& from, int buildIndex);
     static void load(const Component& from, const std::string& name);
     // In the background; nullptr without a scene manager.
     static std::shared_ptr<const SceneLoad> loadAsync(const Component& from, const std::string& name);

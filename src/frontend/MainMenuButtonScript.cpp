@@ -40,12 +40,16 @@ void MainMenuButtonScript::describe(TypeBuilder<MainMenuButtonScript>& t) {
     t.field("no", &MainMenuButtonScript::no, Required);
     t.field("yes", &MainMenuButtonScript::yes, Required);
     t.field("policy", &MainMenuButtonScript::policy, Required);
+    t.field("storyButton", &MainMenuButtonScript::storyButton);
+    t.field("storyScene", &MainMenuButtonScript::storyScene);
     t.op("play", &MainMenuButtonScript::play);
     t.op("feedback", &MainMenuButtonScript::feedback);
     t.op("moreapppsf", &MainMenuButtonScript::moreapppsf);
     t.op("dyes", &MainMenuButtonScript::dyes);
     t.op("dno", &MainMenuButtonScript::dno);
+    t.op("story", &MainMenuButtonScript::story);
     t.op("PlayDelay", &MainMenuButtonScript::PlayDelay);
+    t.op("StoryDelay", &MainMenuButtonScript::StoryDelay);
     t.op("ChangeButtonState", &MainMenuButtonScript::ChangeButtonState);
 }
 
@@ -81,6 +85,10 @@ void MainMenuButtonScript::update() {
         pressed(*feedBack);
         AdNetwork::SendFeedbackMail();
     }
+    if (storyButton && touched == storyButton.get()) {
+        pressed(*storyButton);
+        story();
+    }
 }
 
 void MainMenuButtonScript::pressed(GameObject& button) {
@@ -93,6 +101,7 @@ void MainMenuButtonScript::feedback() { AdNetwork::SendFeedbackMail(); }
 void MainMenuButtonScript::moreapppsf() { AdNetwork::moreAppsLink(); }
 void MainMenuButtonScript::dyes() { Application::quit(); }
 void MainMenuButtonScript::dno() { exitDailog->setActive(false); }
+void MainMenuButtonScript::story() { startSequence(StoryDelay()); }
 
 Sequence MainMenuButtonScript::ChangeButtonState(Ref<GameObject> gob) {
     co_await wait(0.2f);
@@ -103,6 +112,12 @@ Sequence MainMenuButtonScript::PlayDelay() {
     co_await wait(0.5f);
     // A player who has never won goes straight to the level select, with robot 1.
     FrontEndScenes::loadRelative(*this, Prefs::getInt("1stlevelComplete") == 1 ? 1 : 2);
+}
+
+Sequence MainMenuButtonScript::StoryDelay() {
+    // As play does: the press shows before the screen changes.
+    co_await wait(0.5f);
+    FrontEndScenes::load(*this, storyScene);
 }
 
 } // namespace zk

@@ -2,9 +2,11 @@
 // The main menu, on the menu's camera: starts the adverts, answers touches on the menu's 3D
 // buttons (each a collider with a sprite renderer, hit by a ray from this camera), opens the
 // exit confirmation on the back key, and leads on to the garage once a mission has been
-// won, or straight to the level select before that.
+// won, or straight to the level select before that. Its story button opens the story screen.
 #include "platform/core/Behaviour.h"
 #include "platform/physics/RaycastHit.h"
+
+#include <string>
 
 namespace zk {
 
@@ -21,6 +23,9 @@ class MainMenuButtonScript : public Behaviour {
     Ref<GameObject> no;
     Ref<GameObject> yes;
     Ref<GameObject> policy;
+    // May be missing: a menu without a way to the story.
+    Ref<GameObject> storyButton;
+    std::string storyScene = "StorySelect";
 
     static void describe(TypeBuilder<MainMenuButtonScript>& t);
 
@@ -32,7 +37,9 @@ class MainMenuButtonScript : public Behaviour {
     void moreapppsf();
     void dyes();
     void dno();
+    void story();
     Sequence PlayDelay();
+    Sequence StoryDelay();
     Sequence ChangeButtonState(Ref<GameObject> gob);
 
 private:

@@ -40,11 +40,13 @@ ZK_DEFINE_TYPE(SelectionScene, "SelectionScene")
 void SelectionScene::describe(TypeBuilder<SelectionScene>& t) {
     t.field("Loading", &SelectionScene::Loading, Required);
     t.field("levels", &SelectionScene::levels, Required);
+    t.field("numberedScene", &SelectionScene::numberedScene);
     t.op("OpenLevel", &SelectionScene::OpenLevel);
     t.op("homeButtonPressed", &SelectionScene::homeButtonPressed);
     t.op("backBtnPressed", &SelectionScene::backBtnPressed);
     t.op("backlevel", &SelectionScene::backlevel);
     t.op("ExitGame", &SelectionScene::ExitGame);
+    t.op("openNumberedScreen", &SelectionScene::openNumberedScreen);
 }
 
 void SelectionScene::awake() {
@@ -108,5 +110,6 @@ void SelectionScene::homeButtonPressed() { FrontEndScenes::load(*this, "MainMenu
 void SelectionScene::backBtnPressed() { FrontEndScenes::load(*this, "MainMenu"); }
 void SelectionScene::backlevel() { FrontEndScenes::load(*this, "MainMenu"); }
 void SelectionScene::ExitGame() { Application::quit(); }
+void SelectionScene::openNumberedScreen() { FrontEndScenes::load(*this, numberedScene); }
 
 } // namespace zk

@@ -2,10 +2,12 @@
 // The level select: one button per level ("Level1" ... "Level20", each with its lock icon as
 // child 0 and its wrong-robot marker as child 1), unlocked up to the saved "LevelOpen". Opening
 // a level the selected robot may play makes its record the current level and shows the loading
-// panel, whose loadingbar loads the mission scene.
+// panel, whose loadingbar loads the mission scene. It leads on to the numbered screen, the second
+// level select, where robot 6 may play too.
 #include "mission/LevelManager.h"
 #include "platform/core/Behaviour.h"
 
+#include <string>
 #include <vector>
 
 namespace zk {
@@ -18,6 +20,7 @@ class SelectionScene : public Behaviour {
     Ref<GameObject> Loading;
     // Element N - 1 is the record of level N.
     std::vector<LevelManager> levels;
+    std::string numberedScene = "NumberedSelect";
 
     // The screen holds the buttons of levels 1 to 20.
     static constexpr int kLevelButtons = 20;
@@ -36,6 +39,7 @@ class SelectionScene : public Behaviour {
     void backBtnPressed();
     void backlevel();
     void ExitGame();
+    void openNumberedScreen();
 
     int unlocked() const { return unlockedLevels; }
 

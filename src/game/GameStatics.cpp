@@ -8,6 +8,8 @@
 #include "frontend/AdFacade.h"
 #include "frontend/AdNetwork.h"
 #include "frontend/AdNetworkID_Android.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/LevelSelection1.h"
 #include "frontend/excavatorselectionscript.h"
 #include "mission/CustomContoller.h"
 #include "mission/LevelManager.h"
@@ -39,6 +41,11 @@ void resetGameStatics() {
     excavatorselectionscript::isPopUpAppeard = false;
     excavatorselectionscript::robot = 1;
     LevelManager::Instance() = LevelManager{}; // no level chosen
+    LevelSelection::l1 = LevelSelection::l2 = LevelSelection::l3 = LevelSelection::l4 = LevelSelection::l5 =
+        LevelSelection::l6 = LevelSelection::l7 = LevelSelection::l8 = LevelSelection::l9 = LevelSelection::l10 =
+            LevelSelection::l11 = LevelSelection::l12 = LevelSelection::l13 = LevelSelection::l14 =
+                LevelSelection::l15 = LevelSelection::l16 = false;
+    LevelSelection1::levelNum = 0;
 
     // The mission's.
     CustomContoller::isGamePaused = false;

@@ -21,7 +21,10 @@
 #include "effects/heliSmallFan.h"
 #include "effects/tyrerotate.h"
 #include "frontend/AdNetwork.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/LevelSelection1.h"
 #include "frontend/MainMenuButtonScript.h"
+#include "frontend/ScoreScreen.h"
 #include "frontend/SelectionScene.h"
 #include "frontend/SettingsButton.h"
 #include "frontend/SettingsScreen.h"
@@ -122,6 +125,9 @@ void registerGameTypes() {
     TypeRegistry::add(SettingsScreen::staticType());
     TypeRegistry::add(SettingsButton::staticType());
     TypeRegistry::add(loadingbar::staticType());
+    TypeRegistry::add(LevelSelection::staticType());
+    TypeRegistry::add(LevelSelection1::staticType());
+    TypeRegistry::add(ScoreScreen::staticType());
     TypeRegistry::add(AdNetwork::staticType());
     TypeRegistry::add(MainMenuButtonScript::staticType());
 }

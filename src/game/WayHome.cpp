@@ -41,14 +41,14 @@ std::string WayHome::step() {
     std::string did;
     if (world.find(kAdvert)) {
         if (controls_.pressObject(kAdvertClose)) did = "close the advert";
-    } else if (did = pressFirst(
-                   {"CloseSettings", "Home", "homeButtonPressed", "backBtnPressed", "backlevel", "btnBack"});
+    } else if (did = pressFirst({"CloseSettings", "Home", "homeButtonPressed", "backBtnPressed", "backlevel", "btnBack",
+                                 "Back_btn", "backbuttton"});
                !did.empty()) {
     } else if (Input::platform() == Platform::Android && world.findObjectOfType<excavatorselectionscript>()) {
         Input::queueKey(Key::Escape, true);
         backDown_ = true;
         did = "back key";
-    } else if (did = pressFirst({"PauseGame", "Cross", "Skip", "skip2", "skip", "Play"}); !did.empty()) {
+    } else if (did = pressFirst({"PauseGame", "Cross", "Skip", "skip2", "skip", "Play", "close_func"}); !did.empty()) {
     } else if (const auto* garage = world.findObjectOfType<excavatorselectionscript>()) {
         // The free robot can always be taken, and the level select has a home button.
         did = pressFirst({garage->displayed() > 1 ? "btnLeft" : "btnSelect"});

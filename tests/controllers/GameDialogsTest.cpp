@@ -277,6 +277,29 @@ TEST_F(GameDialogsTest, ASuccessPaysAndUnlocksTheSceneBeforeIt) {
     }
 }
 
+// Story level K (the scene at build index K + 2) opens the next button of its group of five on
+// the story screen; the sixteenth level and the other timed scenes open none.
+TEST_F(GameDialogsTest, AStoryWinWritesTheKeyOfItsPlaceInItsGroup) {
+    struct Case {
+        int scene;
+        const char* key; // nullptr: none written
+    };
+    for (const Case& c : {Case{3, "LevelOpenSuv_lvl1"}, Case{6, "LevelOpenSuv_lvl4"}, Case{7, "LevelOpenSuv_lvl5"},
+                          Case{8, "LevelOpenZoom_lvl1"}, Case{14, "LevelOpenBoos_lvl2"}, Case{17, "LevelOpenBoos_lvl5"},
+                          Case{18, nullptr}, Case{19, nullptr}, Case{2, nullptr}}) {
+        SCOPED_TRACE(::testing::Message() << "scene " << c.scene);
+        TimedFixture t;
+        t.open(c.scene);
+        t.frame();
+        t.dialogs->Dia_Success();
+        std::vector<std::string> written;
+        for (const auto& [key, value] : Prefs::all())
+            if (key.starts_with("LevelOpen") && key != "LevelOpen")
+                written.push_back(key + "=" + std::to_string(value));
+        EXPECT_EQ(written, c.key ? std::vector<std::string>{std::string(c.key) + "=1"} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(GameDialogsTest, EveryOutcomeDialogEndsPlayAndTheFirstOneStays) {
     struct Case {
         const char* what;

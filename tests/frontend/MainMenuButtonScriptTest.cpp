@@ -113,6 +113,25 @@ TEST_F(MainMenuTest, PlayGoesToTheGarageOnlyAfterAFirstWin) {
     }
 }
 
+// The story button leads to the story screen once its press has shown, as play does.
+TEST_F(MainMenuTest, TheStoryButtonOpensTheStoryScreen) {
+    scenes.registerScene("StorySelect", [](World&) {});
+    for (const bool byTouch : {true, false}) {
+        SCOPED_TRACE(byTouch ? "touch" : "operation");
+        MainMenuButtonScript& menu = openMenu();
+        if (byTouch) {
+            touch("Story");
+            EXPECT_EQ(tintOf("Story"), (Color{0.5f, 0.5f, 0.5f, 1}));
+        } else {
+            menu.story();
+        }
+        seconds(0.4);
+        EXPECT_EQ(scene(), "MainMenu");
+        seconds(0.15);
+        EXPECT_EQ(scene(), "StorySelect");
+    }
+}
+
 // The Android back key opens the exit confirmation; another press leaves it open; "no" closes
 // it and "yes" quits. On the desktop the back key does nothing here.
 // The back key asks before leaving on every platform (the desktop's Escape too: the menu has no

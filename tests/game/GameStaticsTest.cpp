@@ -10,6 +10,8 @@
 #include "frontend/AdFacade.h"
 #include "frontend/AdNetwork.h"
 #include "frontend/AdNetworkID_Android.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/LevelSelection1.h"
 #include "frontend/excavatorselectionscript.h"
 #include "game/Autopilot.h"
 #include "game/GameSession.h"
@@ -95,6 +97,23 @@ const std::vector<Static>& statics() {
              return holder.currentLevel ? "level " + show(holder.currentLevel->levelNumber) : "none";
          },
          "none", [](Engine&) { LevelManager::choose(LevelManager{}, 9); }},
+        value<LevelSelection::l1>("LevelSelection::l1"),
+        value<LevelSelection::l2>("LevelSelection::l2"),
+        value<LevelSelection::l3>("LevelSelection::l3"),
+        value<LevelSelection::l4>("LevelSelection::l4"),
+        value<LevelSelection::l5>("LevelSelection::l5"),
+        value<LevelSelection::l6>("LevelSelection::l6"),
+        value<LevelSelection::l7>("LevelSelection::l7"),
+        value<LevelSelection::l8>("LevelSelection::l8"),
+        value<LevelSelection::l9>("LevelSelection::l9"),
+        value<LevelSelection::l10>("LevelSelection::l10"),
+        value<LevelSelection::l11>("LevelSelection::l11"),
+        value<LevelSelection::l12>("LevelSelection::l12"),
+        value<LevelSelection::l13>("LevelSelection::l13"),
+        value<LevelSelection::l14>("LevelSelection::l14"),
+        value<LevelSelection::l15>("LevelSelection::l15"),
+        value<LevelSelection::l16>("LevelSelection::l16"),
+        value<LevelSelection1::levelNum>("LevelSelection1::levelNum"),
         value<CustomContoller::isGamePaused>("CustomContoller::isGamePaused"),
         value<CustomContoller::isTimeOver>("CustomContoller::isTimeOver"),
         value<CustomContoller::enemyCounter>("CustomContoller::enemyCounter"),
