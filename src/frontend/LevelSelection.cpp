@@ -41,6 +41,7 @@ constexpr std::array<bool*, LevelSelection::kStoryLevels> kFlags{
     &LevelSelection::l13, &LevelSelection::l14, &LevelSelection::l15, &LevelSelection::l16};
 
 constexpr int kBackTouchScene = 1;
+constexpr std::string_view kLockName = "Lock";
 
 void clearFlags() {
     for (bool* f : kFlags) *f = false;
@@ -135,6 +136,9 @@ void LevelSelection::start() {
                 throw MissingReference(
                     fmt::format("the story button '{}' has no Button", levels[entry]->name()).c_str());
             b->setEnabled(true);
+            // The screen shows what it opened: a button's padlock goes with its lock.
+            for (Transform* child : levels[entry]->transform().children())
+                if (child->gameObject().name() == kLockName) child->gameObject().setActive(false);
         }
     bool won = true;
     for (int g = 0; g < StoryProgress::kGroups; ++g) won = won && storyKey(g, StoryProgress::kLevelsPerGroup) == 1;

@@ -53,6 +53,11 @@ TEST_F(StoryScreenTest, StoryKeysOfValueOneOpenTheNextButtonOfTheirGroup) {
         for (const auto& [key, value] : c.keys) Prefs::setInt(key, value);
         openStory();
         EXPECT_EQ(usable(), c.usable);
+        for (int e = 0; e < 15; ++e) {
+            if (e % 5 != 0) {
+                EXPECT_EQ(active(fmt::format("Grid/Story{}/Lock", e + 1)), !c.usable.count(e)) << e;
+            }
+        }
     }
 }
 

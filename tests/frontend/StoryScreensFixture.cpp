@@ -79,6 +79,7 @@ LevelSelection& StoryScreensFixture::openStory(const std::string& backScene, con
             GameObject& b = w.createObject(fmt::format("Story{}", k), &grid.transform());
             // The first of each group is open in the scene.
             b.addComponent<Button>()->setEnabled((k - 1) % 5 == 0);
+            if ((k - 1) % 5 != 0) w.createObject("Lock", &b.transform());
             s->levels.emplace_back(b);
         }
         for (int k = 1; k <= 16; ++k) s->briefing(k) = panel(w, fmt::format("M{}", k));

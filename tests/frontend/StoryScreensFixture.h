@@ -5,10 +5,11 @@
 // screens and the main menu is empty, so a screen's scene change can be seen by name.
 //
 // The story screen: the camera at the origin looking along +z; the grid "Grid" of story buttons
-// "Grid/Story1" ... "Grid/Story15" (Buttons, only entries 0, 5 and 10 enabled, as the shipped screen has
-// them); briefings "M1" ... "M16" and second panels "MS1" ... "MS15", inactive; the 3D objects
-// "Close" and "Start" (inactive), "Back", "level3", "level5", "level8", "level16" (inactive) and
-// the misnamed "level17", "level05", "Level3", each with a trigger collider 10 units ahead.
+// "Grid/Story1" ... "Grid/Story15" (Buttons, only entries 0, 5 and 10 enabled, as the shipped
+// screen has them, the others with a padlock "Lock"); briefings "M1" ... "M16" and second panels
+// "MS1" ... "MS15", inactive; the 3D objects "Close" and "Start" (inactive), "Back", "level3",
+// "level5", "level8", "level16" (inactive) and the misnamed "level17", "level05", "Level3", each
+// with a trigger collider 10 units ahead.
 //
 // The numbered screen: the row "Row" of 15 level buttons "Row/Level1" ... (a disabled Button, an
 // Image, the lock icon "Lock" as child 0), the loading panel "Loading" with its bar, the 3D
