@@ -2,6 +2,7 @@
 // every bad option, recording, data file, log or screenshot file must end the run with a message
 // naming the problem and a non-zero status, at once, within bounded memory; never hang, crash or
 // pass for a success.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -221,9 +222,17 @@ TEST_F(DoorsTest, CheckDataReadsEveryFileTheGameReads) {
     const std::string data = shippedCopy();
     const Outcome good = game({"--check-data", data});
     ASSERT_EQ(good.status, 0) << good.out << good.err;
-    EXPECT_NE(good.out.find(
-                  "checked 24 scenes, 77 templates, 1 settings file, 7 animators, 1 materials file and 0 sounds: "
-                  "no errors"),
+    // As many scenes as the build list names, and templates and animators as the data holds.
+    const std::size_t scenes = nlohmann::json::parse(std::ifstream(data + "/scenes/build.json"))["scenes"].size();
+    auto files = [&](const char* kind) {
+        std::size_t n = 0;
+        for (const auto& e : fs::recursive_directory_iterator(data + "/" + kind))
+            n += e.is_regular_file() && e.path().extension() == ".json";
+        return n;
+    };
+    const std::size_t templates = files("templates"), animators = files("animators");
+    const std::string counts = fmt::format("checked {} scenes, {} templates, 1 settings file, ", scenes, templates);
+    EXPECT_NE(good.out.find(fmt::format("{}{} animators, 1 materials file and 0 sounds: no errors", counts, animators)),
               std::string::npos)
         << good.out;
 
@@ -254,8 +263,8 @@ TEST_F(DoorsTest, CheckDataReadsEveryFileTheGameReads) {
                                   data + "/materials.json: cannot open file", data + "/sounds/boom.wav: ",
                                   data + "/settings.json:11:15: fontPath: the font '" + data +
                                       "/settings.json' is not usable: not a TrueType font",
-                                  std::string("checked 24 scenes, 77 templates, 1 settings file, 8 animators, 1 "
-                                              "materials file and 1 sound: 5 errors")})
+                                  fmt::format("{}{} animators, 1 materials file and 1 sound: 5 errors", counts,
+                                              animators + 1)})
         EXPECT_NE(bad.out.find(want), std::string::npos) << want << "\n" << bad.out;
 
     // The same reading of the Android bridge's switch as a window's and a headless run's.

@@ -235,7 +235,7 @@ def story_canvas():
     close = keyed(pill_button("Close", "#5b6b8c", "CLOSE", [story_ops("close_func")], anchor=(0.5, 1),
                               pos=(-150, -470), size=(230, 70), active=False), "escape")
     start = keyed(pill_button("Start", "#2fbf71", "START", [story_ops("start_func")], anchor=(0.5, 1),
-                              pos=(150, -470), size=(230, 70), active=False), "space", "return")
+                              pos=(150, -470), size=(230, 70), active=False), "space")
     loading = ui("Loading", stretch=True, active=False, comps=[image(color=[0.02, 0.03, 0.08, 0.97])], children=[
         label("Text", "LOADING...", 56, GOLD, box=(700, 90)),
         ui("Moon", pos=(0, 110), size=(80, 80), comps=[image("uiCircle", color=MOON, raycast=False)]),
