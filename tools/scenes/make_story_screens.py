@@ -194,7 +194,7 @@ def story_group(g_index):
     name, subtitle, _ = GROUPS[g_index]
     return ui("Group%d" % (g_index + 1), anchor=(0.5, 1), pivot=(0.5, 1), pos=((g_index - 1) * 232, 0),
               size=(220, 426), comps=[image(color=[0.06, 0.09, 0.17, 0.86], rounded=18)], children=[
-        label("Name", name, 24, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -6), box=(200, 30)),
+        label("Name", name, 24, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -6), box=(200, 27)),
         label("Subtitle", subtitle, 16, "#b9c6e6", anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -34), box=(200, 22)),
     ] + [story_button(g_index * 5 + i + 1) for i in range(5)])
 
@@ -241,7 +241,7 @@ def story_canvas():
         ui("Moon", pos=(0, 110), size=(80, 80), comps=[image("uiCircle", color=MOON, raycast=False)]),
     ])
     children = [
-        label("Title", "STORY", 46, GOLD, pos=(0, -22), box=(420, 54), **top),
+        label("Title", "STORY", 46, GOLD, pos=(0, -20), box=(300, 50), **top),
         label("Subtitle", "Win a level to open the next one of its story", 18, "#b9c6e6", pos=(0, -74),
               box=(560, 24), **top),
         ui("Levels", pos=(0, -110), size=(700, 426), children=[story_group(i) for i in range(3)], **top),
