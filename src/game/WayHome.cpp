@@ -5,6 +5,7 @@
 #include "platform/app/Engine.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/kits/android/AndroidBridge.h"
 #include "platform/scene/SceneManager.h"
 
 namespace zk {
@@ -12,6 +13,7 @@ namespace {
 constexpr const char* kMenu = "MainMenu";
 constexpr const char* kAdvert = "HouseAdInterstitial";
 constexpr const char* kAdvertClose = "HouseAdInterstitial/Shade/Close";
+constexpr const char* kExitNo = "ExitDialog/Shade/Box/No";
 } // namespace
 
 WayHome::WayHome(Engine& engine) : engine_(engine), controls_(engine.world()) {}
@@ -41,6 +43,9 @@ std::string WayHome::step() {
     std::string did;
     if (world.find(kAdvert)) {
         if (controls_.pressObject(kAdvertClose)) did = "close the advert";
+    } else if (AndroidBridge::isExitDialogShowing()) {
+        // The phone's exit confirmation, which the story screen's back key asks for: stay.
+        if (controls_.pressObject(kExitNo)) did = "stay";
     } else if (did = pressFirst({"CloseSettings", "Home", "homeButtonPressed", "backBtnPressed", "backlevel", "btnBack",
                                  "Back_btn", "backbuttton"});
                !did.empty()) {
@@ -48,7 +53,9 @@ std::string WayHome::step() {
         Input::queueKey(Key::Escape, true);
         backDown_ = true;
         did = "back key";
-    } else if (did = pressFirst({"PauseGame", "Cross", "Skip", "skip2", "skip", "Play", "close_func"}); !did.empty()) {
+    } else if (did = pressFirst(
+                   {"PauseGame", "Pause", "Cross", "Skip", "skip1", "skip2", "skip", "Play", "close_func"});
+               !did.empty()) {
     } else if (const auto* garage = world.findObjectOfType<excavatorselectionscript>()) {
         // The free robot can always be taken, and the level select has a home button.
         did = pressFirst({garage->displayed() > 1 ? "btnLeft" : "btnSelect"});

@@ -1,11 +1,11 @@
 #pragma once
 // The ways a player goes back to the main menu, tried from wherever the game is: the advert's
-// close button, then the settings screen's back button, a button that goes home or back (the
-// dialogs', the level select's, the story screens'), the back key on Android, then whatever leads
-// to one of those (the pause button, the panels' skip, close and play buttons, the story
-// briefing's close), and out of the garage its select with the free robot. Only what a finger or
-// the back key could do now: a control counts while it is active, interactable, on screen and on
-// top at its middle (PilotControls).
+// close button or the phone's exit confirmation's "no", then the settings screen's back button, a
+// button that goes home or back (the dialogs', the level select's, the story screens'), the back
+// key on Android, then whatever leads to one of those (the pause buttons, the panels' skip, close
+// and play buttons, the story briefing's close), and out of the garage its select with the free
+// robot. Only what a finger or the back key could do now: a control counts while it is active,
+// interactable, on screen and on top at its middle (PilotControls).
 //
 // Lifetime: one per way home; step() once a frame, after the frame, until the main menu is up.
 #include "game/PilotControls.h"
