@@ -176,6 +176,7 @@ void LevelSelection::update() {
 }
 
 void LevelSelection::openByTouch(int level) {
+    shown_ = level;
     show(lvl, false);
     show(back, false);
     show(briefing(level), true);
@@ -186,6 +187,7 @@ void LevelSelection::openByTouch(int level) {
 
 void LevelSelection::openByButton(int level) {
     Log::info("{}", labelOf(level));
+    shown_ = level;
     show(lvl, false);
     show(back, false);
     show(briefing(level), true);
@@ -197,7 +199,12 @@ void LevelSelection::openByButton(int level) {
 
 void LevelSelection::start_func() {
     show(loading, true);
-    // Of several opened briefings, the highest level is the one that loads.
+    // The briefing on show is the level the player asked for, whatever was opened before it.
+    if (shown_) {
+        load(shown_);
+        return;
+    }
+    // Else, of the briefings opened, the highest level.
     for (int k = kStoryLevels; k >= 1; --k)
         if (flag(k)) {
             load(k);
@@ -208,6 +215,7 @@ void LevelSelection::start_func() {
 void LevelSelection::close_func() { closeBriefing(true); }
 
 void LevelSelection::closeBriefing(bool secondPanels) {
+    shown_ = 0;
     for (int k = 1; k <= kStoryLevels; ++k) show(briefing(k), false);
     if (secondPanels)
         for (int k = 1; k <= StoryProgress::kLevels; ++k) show(secondPanel(k), false);

@@ -6,11 +6,11 @@
 // sixteenth level has no button: its 3D object "level16" is shown once the three groups are won
 // and is reached by touch.
 //
-// Two ways in, which choose differently. The buttons' bound operations (button1 ...) open the
-// briefing with its second panel, and the bound start loads the highest level whose briefing was
-// opened since the screen came up. A touch through the main camera on a 3D object named
-// "level1" to "level16" opens that briefing whatever its lock, and a touch on `start` loads the
-// lowest. Closing a briefing does not forget that it was opened.
+// Two ways in. The buttons' bound operations (button1 ...) open the briefing with its second
+// panel; a touch through the main camera on a 3D object named "level1" to "level16" opens that
+// briefing alone, whatever its lock. Closing a briefing does not forget that it was opened. The
+// bound start loads the level of the briefing on show (with none on show, the highest opened);
+// a touch on `start` loads the lowest level opened since the screen came up.
 //
 // On Android the back key shows the exit confirmation (created at start). The back moves go
 // where the designer aims them (`backScene`, `backTouchScene`); left empty they move by build
@@ -88,6 +88,8 @@ private:
     void load(int level);
 
     RaycastHit hit;
+    // The level whose briefing is on show, 0 for none.
+    int shown_ = 0;
     // "LevelOpenSuv_lvl1" ... by group and number.
     std::array<std::array<int, 5>, 3> keys_{};
 };

@@ -124,27 +124,30 @@ TEST_F(StoryScreenTest, AButtonOrATouchOpensTheBriefingInsteadOfTheGrid) {
     EXPECT_EQ(scene(), "StorySelect");
 }
 
-// The touched start loads the lowest level whose briefing was opened, the bound one the highest.
-TEST_F(StoryScreenTest, StartLoadsTheLowestOpenedLevelByTouchAndTheHighestByItsOperation) {
+// The touched start loads the lowest level whose briefing was opened; the bound one the level of
+// the briefing on show, not the highest opened (3 after 5 loads level 3).
+TEST_F(StoryScreenTest, StartLoadsTheLowestOpenedLevelByTouchAndTheShownOneByItsOperation) {
     struct Case {
         bool opensByTouch;
         bool startsByTouch;
+        int first, then;
         const char* loads;
     };
-    for (const Case c : {Case{false, true, "level3"}, Case{false, false, "level5"}, Case{true, true, "level3"},
-                         Case{true, false, "level5"}}) {
+    for (const Case c : {Case{false, true, 3, 5, "level3"}, Case{false, false, 3, 5, "level5"},
+                         Case{true, true, 3, 5, "level3"}, Case{true, false, 3, 5, "level5"},
+                         Case{false, false, 5, 3, "level3"}, Case{true, true, 5, 3, "level3"}}) {
         SCOPED_TRACE(::testing::Message() << "opened by " << (c.opensByTouch ? "touch" : "button") << ", started by "
-                                          << (c.startsByTouch ? "touch" : "operation"));
+                                          << (c.startsByTouch ? "touch" : "operation") << ", " << c.first << " then "
+                                          << c.then);
         LevelSelection& story = openStory();
-        if (c.opensByTouch) {
-            touch("level3");
-            touch("Close");
-            touch("level5");
-        } else {
-            story.button<3>();
-            story.close_func();
-            story.button<5>();
-        }
+        const auto open = [&](int k) {
+            if (!c.opensByTouch) return k == 3 ? story.button<3>() : story.button<5>();
+            touch(fmt::format("level{}", k));
+        };
+        open(c.first);
+        if (c.opensByTouch) touch("Close");
+        else story.close_func();
+        open(c.then);
         if (c.startsByTouch) touch("Start");
         else {
             story.start_func();
