@@ -133,6 +133,12 @@ def night_wood():
         for i in range(-5, 6):
             x = i * spacing + (r * 5 % spacing)
             trees.append(tree("Pine%d_%d" % (r, i + 5), x, z + (i * 7 % 5), h + (i * 3 % 4)))
+    # A few close by, which a tall screen shows below the canvas, none in the way of the moon.
+    near = [tree("Near%d" % i, x, z, h) for i, (x, z, h) in enumerate([(-9, 14, 7), (5, 18, 8), (-16, 24, 9),
+                                                                        (-3, 30, 9)])]
+    ground = mesh("Ground", "plane", "ground", [0, 0, 150], [600, 1, 400], shadows=False)
+    # Moonlit grass: blue-grey rather than the day's green.
+    ground["components"][0]["fields"]["color"] = [0.62, 0.72, 1.0, 1]
     # The moon sits low over the trees at the right, clear of the grid and the briefing in
     # landscape and below them in portrait.
     moon_at = ahead(0.70, -0.2, 160)
@@ -146,7 +152,7 @@ def night_wood():
         obj(CAM, tag="MainCamera", pos=list(CAM_POS), rot=[CAM_PITCH, 0, 0],
             comps=[comp("Camera", fieldOfView=FOV, farClipPlane=400, minAspect=round(ASPECT, 4),
                         background="#050a1e")]),
-        obj("Wood", children=[mesh("Ground", "plane", "ground", [0, 0, 100], [60, 1, 30], shadows=False)] + trees),
+        obj("Wood", children=[ground] + trees + near),
         moon,
     ]
 
@@ -213,8 +219,12 @@ def briefing_card(level):
     ]
     if level == 16:
         # The moon's level has no second panel: its goal is on the card.
-        children.append(label("Goal", goal, 20, "#ffe9a8", anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 22), box=(600, 30)))
-    return ui("M%d" % level, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -104), size=(680, 230), active=False,
+        children.append(label("Heading", "YOUR GOAL", 18, GOLD, anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 64),
+                              box=(600, 24)))
+        children.append(label("Goal", goal, 21, INK, anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 26), box=(600, 30)))
+    # The moon's card reaches down to the buttons, where the others' goal panel is.
+    return ui("M%d" % level, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -104), size=(680, 346 if level == 16 else 230),
+              active=False,
               comps=[image(color=PANEL, rounded=24)], children=children)
 
 
