@@ -1,7 +1,5 @@
 #include "frontend/StoryProgress.h"
 
-#include "platform/prefs/Prefs.h"
-
 #include <array>
 #include <string_view>
 
@@ -18,12 +16,6 @@ std::string StoryProgress::key(int group, int number) {
 std::string StoryProgress::winKey(int level) {
     if (level < 1 || level > kLevels) return {};
     return key((level - 1) / kLevelsPerGroup, (level - 1) % kLevelsPerGroup + 1);
-}
-
-bool StoryProgress::allGroupsWon() {
-    for (int g = 0; g < kGroups; ++g)
-        if (Prefs::getInt(key(g, kLevelsPerGroup)) != 1) return false;
-    return true;
 }
 
 } // namespace zk

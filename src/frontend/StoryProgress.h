@@ -18,8 +18,6 @@ public:
     static std::string key(int group, int number);
     // The key a win of story level 1 to 15 sets; empty for any other number.
     static std::string winKey(int level);
-    // Every group's last level has been won.
-    static bool allGroupsWon();
 };
 
 } // namespace zk

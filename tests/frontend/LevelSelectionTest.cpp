@@ -73,7 +73,6 @@ TEST_F(StoryScreenTest, TheSixteenthLevelShowsOnceTheThreeGroupsAreWon) {
         for (const std::string& key : c.won) Prefs::setInt(key, 1);
         openStory();
         EXPECT_EQ(active("level16"), c.shown);
-        EXPECT_EQ(StoryProgress::allGroupsWon(), c.shown);
     }
     // Shown, it opens by touch like any story level, and start loads its scene.
     touch("level16");
