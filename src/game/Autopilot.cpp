@@ -6,6 +6,7 @@
 #include "combat/PlayerHealthSystem.h"
 #include "controllers/GameDialogs.h"
 #include "controllers/TimeController.h"
+#include "frontend/LevelSelection1.h"
 #include "frontend/MainMenuButtonScript.h"
 #include "frontend/SelectionScene.h"
 #include "frontend/excavatorselectionscript.h"
@@ -53,6 +54,12 @@ std::weak_ptr<Autopilot>& current() {
 // The level select's robot rules: robot 1 plays levels 1 to 15, robots 2 to 5 levels 3 to 15.
 bool mayPlay(int robot, int level) {
     if (level < 1 || level > 15 || robot < 1 || robot > 5) return false;
+    return robot == 1 || level >= 3;
+}
+
+// The numbered screen's: robot 1 plays every level, the others (robot 6 too) from level 3 on.
+bool mayPlayNumbered(int robot, int level) {
+    if (level < 1 || level > 15 || robot < 1 || robot > 6) return false;
     return robot == 1 || level >= 3;
 }
 
@@ -181,6 +188,7 @@ void Autopilot::afterFrame() {
     if (world.findObjectOfType<MainMenuButtonScript>()) menu();
     else if (world.findObjectOfType<excavatorselectionscript>()) garage();
     else if (world.findObjectOfType<SelectionScene>()) levelSelect();
+    else if (world.findObjectOfType<LevelSelection1>()) numberedScreen();
 }
 
 void Autopilot::endRun() {
@@ -216,6 +224,12 @@ void Autopilot::levelSelect() {
     int level = 0;
     if (plan_.level > 0) {
         level = plan_.level;
+        // A level this select refuses the robot, the numbered screen may open.
+        if (!mayPlay(robot, level) && mayPlayNumbered(robot, level) && controls_.press("openNumberedScreen")) {
+            leaving_ = true;
+            leftAt_ = Time::unscaledTime();
+            return;
+        }
     } else if (plan_.rounds) {
         // The next open level after the last one played that this robot may play, in turn.
         int first = 0;
@@ -245,6 +259,17 @@ void Autopilot::levelSelect() {
                       robot);
     } else if (Time::unscaledTime() - sceneStartedAt_ > kRefused) {
         Log::warn("autopilot: level {} is not open", level);
+        endRun();
+    }
+}
+
+void Autopilot::numberedScreen() {
+    if (finished_ || plan_.level <= 0) return endRun();
+    if (controls_.press("button", plan_.level)) {
+        leaving_ = true;
+        leftAt_ = Time::unscaledTime();
+    } else if (Time::unscaledTime() - sceneStartedAt_ > kRefused) {
+        Log::warn("autopilot: the numbered screen does not open level {}", plan_.level);
         endRun();
     }
 }

@@ -14,8 +14,9 @@
 //
 // With a level (`--level N`) it plays that mission once: after a win it goes back to the level
 // select, and then, or at once after a failure or time-up, it ends the run (as it does when the
-// level select will not open the level for its robot). A timed mission (`--scene level1`, by
-// name or build index) it plays once with PilotTimed, and its outcome ends the run. Without one it plays
+// level select will not open the level for its robot; one that only the numbered screen opens
+// for it, robot 6's, it opens there). A timed mission (`--scene level1`, by name or build index)
+// it plays once with PilotTimed, and its outcome ends the run. Without one it plays
 // the campaign from whatever screen the run starts on: each time the highest open level its
 // robot may play, a failed one again (three tries), until none is left; then it ends the run.
 // In rounds (`--autoplay-rounds`, for soak runs) it never ends the run itself: each round goes
@@ -92,6 +93,7 @@ private:
     void menu();
     void garage();
     void levelSelect();
+    void numberedScreen();
     void mission(CustomContoller& c);
     void timed(GameDialogs& d);
     bool outcome(CustomContoller& c);

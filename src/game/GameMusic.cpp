@@ -11,7 +11,8 @@
 namespace zk {
 namespace {
 
-constexpr std::array<std::string_view, 3> kMenus{"MainMenu", "Garage", "LevelSelect"};
+constexpr std::array<std::string_view, 5> kMenus{"MainMenu", "Garage", "LevelSelect", "StorySelect",
+                                                 "NumberedSelect"};
 
 void follow(World& world, const std::string& scene) {
     if (scene.empty()) return;

@@ -17,6 +17,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -119,6 +120,30 @@ TEST_F(Keys, EscapePausesAMissionAndGoesBackEverywhereElse) {
     EXPECT_TRUE(Application::isQuitRequested());
 }
 
+// S opens the story screen from the menu and R the numbered screen from the level select; on
+// both Escape goes back, and in a story briefing it closes the briefing first.
+TEST_F(Keys, TheStoryScreensHaveTheirKeysAndEscapeGoesBack) {
+    open("MainMenu");
+    press(Key::S);
+    frames(40);
+    ASSERT_EQ(scene(), "StorySelect");
+    ASSERT_TRUE(world().system<UiSystem>()->click("Canvas/Levels/Group1/Level1"));
+    frames(2);
+    ASSERT_TRUE(active("Canvas/Briefings/M1"));
+    press(Key::Escape);
+    EXPECT_FALSE(active("Canvas/Briefings/M1"));
+    EXPECT_TRUE(active("Canvas/Levels"));
+    EXPECT_EQ(scene(), "StorySelect");
+    press(Key::Escape);
+    EXPECT_EQ(scene(), "MainMenu");
+
+    open("LevelSelect");
+    press(Key::R);
+    EXPECT_EQ(scene(), "NumberedSelect");
+    press(Key::Escape);
+    EXPECT_EQ(scene(), "LevelSelect");
+}
+
 TEST_F(Keys, EveryActionOfAMissionHasItsKey) {
     startMission(3, 3);
     const std::string robot = "Robot3/", panel = "Canvas/Controls3/";
@@ -205,7 +230,7 @@ TEST_F(Keys, TheControlsPageAndThePauseDialogListEveryKey) {
         for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return k;
     };
-    for (const char* name : {"MainMenu", "Garage", "LevelSelect", "Gameplay"}) {
+    for (const char* name : {"MainMenu", "Garage", "LevelSelect", "StorySelect", "NumberedSelect", "Gameplay"}) {
         open(name);
         std::set<std::string> keys;
         std::vector<KeyShortcut*> found;

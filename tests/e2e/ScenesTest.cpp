@@ -1,6 +1,9 @@
 // The shipped front end as a player meets it: the real scene files under data/scenes, run
 // through the real executable and through an in-process engine with a finger on the screen.
 #include "frontend/SelectionScene.h"
+#include "frontend/excavatorselectionscript.h"
+#include "game/Autopilot.h"
+#include "platform/app/Options.h"
 #include "game/GameSession.h"
 #include "mission/LevelManager.h"
 #include "platform/app/Engine.h"
@@ -22,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <utility>
 
@@ -41,7 +45,7 @@ std::string run(const std::string& args) {
 }
 
 TEST(ShippedScenes, EachFrontEndScreenRunsTenSecondsWithoutAnError) {
-    for (const char* scene : {"MainMenu", "Garage", "LevelSelect"}) {
+    for (const char* scene : {"MainMenu", "Garage", "LevelSelect", "StorySelect", "NumberedSelect"}) {
         SCOPED_TRACE(scene);
         const std::string dir = tempDir();
         const std::string out = run(std::string("--headless --frames 600 --scene ") + scene + " --data-dir " + dir);
@@ -178,6 +182,31 @@ TEST_F(FrontEndRoad, AndroidBackAsksBeforeLeavingTheMenu) {
         EXPECT_EQ(dialog.activeSelf(), leave);
         EXPECT_EQ(Application::isQuitRequested(), leave);
     }
+}
+
+// Robot 6, refused every level on the level select, wins level 3 from the numbered screen: the
+// autopilot, given that level and robot, goes there by the level select's ALL ROBOTS.
+TEST_F(FrontEndRoad, RobotSixWinsLevelThreeFromTheNumberedScreen) {
+    Prefs::setInt("LevelOpen", 3);
+    excavatorselectionscript::robot = 6;
+    open("LevelSelect");
+    Options plan;
+    plan.level = 3;
+    plan.robot = 6;
+    Autopilot::start(*engine, plan);
+    const Autopilot& pilot = *Autopilot::running();
+    std::vector<std::string> scenes{active()};
+    for (int i = 0; i < 60 * 300 && pilot.played().count() == 0; ++i) {
+        frames(1);
+        if (active() != scenes.back()) scenes.push_back(active());
+    }
+    ASSERT_EQ(pilot.played().count(), 1u) << ::testing::PrintToString(scenes);
+    const Autopilot::Played& played = pilot.played().back();
+    EXPECT_EQ(played.level, 3);
+    EXPECT_EQ(played.robot, 6);
+    EXPECT_EQ(played.outcome, "success");
+    EXPECT_EQ(scenes, (std::vector<std::string>{"LevelSelect", "NumberedSelect", "Gameplay"}));
+    EXPECT_EQ(Prefs::getInt("LevelOpen"), 4);
 }
 
 TEST_F(FrontEndRoad, GarageSelectGoesOnAndLevelOneLoadsTheMission) {

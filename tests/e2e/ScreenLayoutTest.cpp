@@ -189,6 +189,12 @@ TEST_F(ScreenLayout, FrontEndScreensFitEveryWindowShape) {
         expectLaidOut("the garage");
         open("LevelSelect");
         expectLaidOut("the level select");
+        open("NumberedSelect");
+        expectLaidOut("the numbered screen");
+        open("StorySelect");
+        expectLaidOut("the story screen");
+        click("Canvas/Levels/Group1/Level1");
+        expectLaidOut("a story briefing");
     }
 }
 

@@ -233,6 +233,27 @@ TEST_F(WholeGame, CashUnlocksRobotTwoWhichPlaysFromLevelThree) {
     EXPECT_EQ(r.counter("robot"), 2);
 }
 
+// Robot 6 plays no level on the level select; bought in the garage, it opens level 3 on the
+// numbered screen that the level select's ALL ROBOTS leads to, and plays it.
+TEST_F(WholeGame, RobotSixPlaysLevelThreeFromTheNumberedScreen) {
+    std::string script = startingWith({{"1stlevelComplete", 1}, {"myCash", 999999}, {"LevelOpen", 3}}) +
+                         tap(1, "Canvas/PlayTouch");
+    for (int i = 0; i < 5; ++i) script += tap(3 + 0.5 * i, "Canvas/Right");
+    script += tap(6, "Canvas/Select") + tap(8, "Canvas/Grid/Level3") + tap(9, "Canvas/AllRobots") +
+              tap(10.5, "Canvas/Row/Level3");
+    // Space skips the intro and plays.
+    for (const double t : {14.0, 16.0, 18.0})
+        script += json{{"t", t}, {"key", "space"}, {"down", true}}.dump() + "\n" +
+                  json{{"t", t + 0.1}, {"key", "space"}, {"down", false}}.dump() + "\n";
+    const Run r = run("--seconds 30", progress(), script);
+    EXPECT_EQ(r.summary.value("errors", -1), 0) << r.summary;
+    EXPECT_EQ(count(r.log, "You can not play this level with this player!"), 1) << "the level select's refusal";
+    EXPECT_EQ(r.scene(), "Gameplay");
+    EXPECT_EQ(r.counter("robot"), 6);
+    EXPECT_EQ(r.counter("level"), 3);
+    EXPECT_EQ(r.summary.value("outcome", ""), "playing") << r.summary;
+}
+
 // The back key asks before leaving, and its yes ends the game, on Android and on the desktop alike
 // (Escape is the desktop's back key, and the menu has no other way out).
 TEST_F(WholeGame, TheBackKeyAsksToLeaveOnEveryPlatform) {

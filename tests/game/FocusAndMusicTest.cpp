@@ -85,7 +85,7 @@ TEST_F(FocusAndMusic, LosingTheFocusOffAMissionChangesNothing) {
 }
 
 TEST_F(FocusAndMusic, TheMenusHaveTheirLoopAndMissionsTheirs) {
-    for (const char* menu : {"MainMenu", "Garage", "LevelSelect"}) {
+    for (const char* menu : {"MainMenu", "Garage", "LevelSelect", "StorySelect", "NumberedSelect"}) {
         engine->scenes().loadScene(menu);
         seconds(0.1);
         EXPECT_EQ(music(), MusicSynth::kMenu) << menu;

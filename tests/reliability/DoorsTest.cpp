@@ -132,7 +132,7 @@ TEST_F(DoorsTest, AStartSceneThatIsNotThereEndsTheRunAtOnce) {
     EXPECT_REFUSED(headless({"--scene", "nosuchscene"}), 2,
                    "there is no scene \"nosuchscene\" (the build list has MainMenu, Garage, LevelSelect, level1,");
     EXPECT_REFUSED(headless({"--scene", "999"}), 2,
-                   "there is no scene with build index 999 (the build list has 24: 0 to 23)");
+                   "there is no scene with build index 999 (the build list has 26: 0 to 25)");
     EXPECT_REFUSED(headless({"--scene", "-1"}), 2, "there is no scene with build index -1");
     EXPECT_REFUSED(headless({"--scene", "99999999999999999999"}), 2,
                    "there is no scene with build index 99999999999999999999");

@@ -595,7 +595,9 @@ def main():
     for name, data in art.items():
         write(out, ART + name, data)
     write(out, "animators/wolf.json", timed_art.wolf_animator())
-    build = ["MainMenu", "Garage", "LevelSelect"] + [s["name"] for s in SCENES] + ["Gameplay"]
+    # The story screens come last, reached by name (tools/scenes/make_story_screens.py writes them).
+    build = ["MainMenu", "Garage", "LevelSelect"] + [s["name"] for s in SCENES] + ["Gameplay", "StorySelect",
+                                                                                 "NumberedSelect"]
     os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
     with open(os.path.join(out, "scenes", "build.json"), "w", encoding="utf-8") as f:
         json.dump({"scenes": build}, f)

@@ -64,11 +64,11 @@ TEST(EngineStartScene, WhatCannotStartIsSaid) {
             engine.loadStartScene("Nowhere"),
             "there is no scene \"Nowhere\" (the build list has MainMenu, Garage, LevelSelect, level1, level2, "
             "level3, level4, level5, level6, level7, level8, level9, level10, level11, level12, level13, level14, "
-            "level15, level16, survival1, survival2, survival3, police, Gameplay)");
-        EXPECT_EQ(engine.loadStartScene("24"),
-                  "there is no scene with build index 24 (the build list has 24: 0 to 23)");
+            "level15, level16, survival1, survival2, survival3, police, Gameplay, StorySelect, NumberedSelect)");
+        EXPECT_EQ(engine.loadStartScene("26"),
+                  "there is no scene with build index 26 (the build list has 26: 0 to 25)");
         EXPECT_EQ(engine.loadStartScene("-1"),
-                  "there is no scene with build index -1 (the build list has 24: 0 to 23)");
+                  "there is no scene with build index -1 (the build list has 26: 0 to 25)");
         engine.scenes().registerScene("Broken", [](World&) { throw std::runtime_error("a broken scene"); });
         EXPECT_EQ(engine.loadStartScene("Broken"), "");
         LogCapture log;
