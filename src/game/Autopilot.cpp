@@ -78,6 +78,8 @@ constexpr int kRoundRobots[] = {1, 1, 2, 3, 4, 5};
 constexpr double kSettle = 0.6;
 // A scene that has not moved on this long after its button was pressed never will.
 constexpr double kRefused = 3;
+// Seconds of unscaled time a timed scene's outcome dialog is watched before the run ends.
+constexpr double kOutcomeShown = 6;
 
 // Melee: blows go on while the enemy is within reach; the robot keeps it at arm's length,
 // between near and stand.
@@ -151,6 +153,7 @@ void Autopilot::afterFrame() {
         sceneStartedAt_ = Time::unscaledTime();
         playStartedAt_ = -1;
         outcomeRecorded_ = false;
+        outcomeAt_ = -1;
         leaving_ = false;
         punch_ = 0;
         stuckSince_ = reverseUntil_ = -1;
@@ -568,8 +571,11 @@ void Autopilot::timed(GameDialogs& d) {
         timeups_ += what == "timeup";
         played_.push(std::move(p));
     }
-    // One scene, played once: its outcome ends the run.
-    endRun();
+    // One scene, played once: its outcome ends the run, once the game has frozen behind the
+    // dialog or a few seconds on, so that what opens with the dialog (the arena's score board,
+    // which freezes the game itself) has had its time.
+    if (outcomeAt_ < 0) outcomeAt_ = Time::unscaledTime();
+    if (Time::timeScale() == 0 || Time::unscaledTime() - outcomeAt_ >= kOutcomeShown) endRun();
 }
 
 // --- the summary -------------------------------------------------------------------------

@@ -129,6 +129,7 @@ private:
     double leftAt_ = 0;         // unscaled: when a button that leaves the scene was pressed
     double playStartedAt_ = -1; // game time; < 0 until play
     bool outcomeRecorded_ = false;
+    double outcomeAt_ = -1; // unscaled time a timed scene's outcome was first seen
     bool leaving_ = false;       // a button that leaves the scene has been pressed
     int punch_ = 0;
     Vec3 lastPosition_{0, 0, 0};

@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -231,6 +233,54 @@ TEST_F(WholeGame, CashUnlocksRobotTwoWhichPlaysFromLevelThree) {
     EXPECT_EQ(r.scene(), "Gameplay");
     EXPECT_EQ(r.counter("level"), 3);
     EXPECT_EQ(r.counter("robot"), 2);
+}
+
+// A new player finds the story's first levels open and the others shut; a win of level 1 (the
+// autopilot's) opens level 2 on the story screen.
+TEST_F(WholeGame, ANewPlayerOpensTheStoryWinsLevelOneAndFindsLevelTwoOpen) {
+    const std::string player = progress();
+    const std::string story = tap(1, "CameraRig/Main Camera/StoryFrame/Story");
+    const std::string level2 = tap(2.5, "Canvas/Levels/Group1/Level2") + tap(3, "Canvas/Start");
+    const Run shut = run("--seconds 5", player, story + level2);
+    EXPECT_EQ(shut.scene(), "StorySelect") << "level 2 is shut, so its START never shows";
+    EXPECT_EQ(shut.summary.value("errors", -1), 1) << "the START no finger could tap" << shut.summary;
+
+    const Run first =
+        run("--seconds 5", player, story + tap(2.5, "Canvas/Levels/Group1/Level1") + tap(3, "Canvas/Start"));
+    EXPECT_EQ(first.scene(), "level1") << first.summary;
+    EXPECT_EQ(first.summary.value("errors", -1), 0) << first.summary;
+
+    const Run win = run("--scene level1 --autoplay --seconds 600", player);
+    ASSERT_EQ(win.autopilot().at("levels").size(), 1u) << win.summary;
+    EXPECT_EQ(win.autopilot().at("levels")[0].at("outcome"), "success") << win.summary;
+    EXPECT_EQ(win.pref("LevelOpenSuv_lvl1"), 1);
+
+    const Run second = run("--seconds 5", player, story + level2);
+    EXPECT_EQ(second.scene(), "level2") << second.summary;
+    EXPECT_EQ(second.summary.value("errors", -1), 0) << second.summary;
+}
+
+// The survival arena's six squads fight for their countries; when its countdown ends, the board
+// ranks them (the log lists them fewest first) and freezes the game.
+TEST_F(WholeGame, TheArenasBoardRanksTheSquadsAfterItsCountdown) {
+    const Run r = run("--scene survival1 --autoplay --dt 0.1 --seconds 1030", progress());
+    ASSERT_EQ(r.autopilot().at("levels").size(), 1u) << r.summary;
+    EXPECT_EQ(r.autopilot().at("levels")[0].at("outcome"), "success") << r.summary;
+    EXPECT_EQ(r.summary.value("timeScale", -1.0), 0.0) << "the board froze the game";
+    std::vector<std::string> names;
+    std::vector<int> points;
+    std::istringstream lines(r.log);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* country : {"Pakistan", "China", "Rusia", "UK", "Srilanka", "India"})
+            if (line.find(std::string("] ") + country + ": ") != std::string::npos) {
+                names.push_back(country);
+                points.push_back(std::stoi(line.substr(line.rfind(' ') + 1)));
+            }
+    ASSERT_EQ(names.size(), 6u) << r.log;
+    EXPECT_TRUE(std::is_sorted(points.begin(), points.end())) << "fewest first";
+    EXPECT_GT(points.back(), 0) << "a squad scored";
+    EXPECT_LE(std::accumulate(points.begin(), points.end(), 0), r.counter("enemyCounter").get<int>());
+    EXPECT_EQ(r.summary.value("errors", -1), 0) << r.summary;
 }
 
 // Robot 6 plays no level on the level select; bought in the garage, it opens level 3 on the

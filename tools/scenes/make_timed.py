@@ -125,7 +125,7 @@ SCENES = [
          story="This is it: the necromancer himself, in the body of the Grave King. The police helicopter from "
                "the town keeps watch over the fort.",
          statement="Defeat the necromancer."),
-    dict(name="survival1", rule="survive", art="forest", sky="night", waves=(100000, 4, 8, True), helpers=3,
+    dict(name="survival1", rule="survive", art="forest", sky="night", waves=(100000, 4, 8, True), helpers=3, squads=2,
          title="SURVIVAL: PINE WOOD", win="You survived the night!",
          story="No mission, no way out: just you, your friends and the dead. Last until dawn.",
          statement="Survive until the countdown runs out. Your friends fight beside you."),
@@ -346,6 +346,19 @@ def forms(s):
 
 # --- the game manager ------------------------------------------------------------------------------
 
+# The six squads of a scene with a score board. ScoreMeter.addScore knows "Pakistan" as it is and
+# the others with the "(Clone)" of a spawned copy, so Pakistan's squad is placed in the scene and
+# comes with play, and the others' templates (squadChina.json ...) are the spawner's.
+SQUADS = ["Pakistan", "China", "Rusia", "UK", "Srilanka", "India"]
+
+
+def squads(s):
+    if not s.get("squads"):
+        return []
+    return [obj("PakistanSquad", active=False, children=[
+        inst(ART + "hunterVariant.json", name="Pakistan", pos=[-8 + 16 * i, 0, -30]) for i in range(s["squads"])])]
+
+
 def game_manager(s):
     comps = []
     total, size, wait, follow = s.get("waves", (0, 0, 0, False))
@@ -363,7 +376,14 @@ def game_manager(s):
     if s.get("animals"):
         comps.append(comp("AnimalSpawner", Player=ref("Boy"), animals=[ART + "deer.json", ART + "boar.json"],
                           Paths=[ART + "animalPath.json"], animalCount=s["animals"], spawnWait=1.5))
-    if s.get("helpers"):
+    if s.get("squads"):
+        # The score board's countries: each enemy's death scores for the squad it fought last.
+        # Pakistan's squad stands in the scene (squads()), the others come from the spawner.
+        comps.append(comp("ScoreMeter"))
+        spawned = [ART + "squad%s.json" % country for country in SQUADS[1:]] * s["squads"]
+        comps.append(comp("PlayerSpawner", enabled=False, dummyPlayers=spawned, PlayerCount=len(spawned), spawnWait=1,
+                          waveWait=1, startWait=1))
+    elif s.get("helpers"):
         comps.append(comp("PlayerSpawner", enabled=False, dummyPlayers=[ART + "hunterVariant.json"] * s["helpers"],
                           PlayerCount=s["helpers"], spawnWait=1, waveWait=1, startWait=1))
     comps.append(comp("PlayerHealthSystem", greenBar=ref("Canvas/HUD/Corner/Health/Fill", "Image"),
@@ -503,8 +523,8 @@ def cameras(s):
 
 
 def scene(s):
-    objects = world(s) + [game_manager(s)] + forms(s) + spawn_points(s) + rule_objects(s) + villagers(s) + cameras(s) + [
-        timed_ui.canvas(dict(s, tips=TIPS, portrait="faceBoy"))]
+    objects = (world(s) + [game_manager(s)] + forms(s) + spawn_points(s) + rule_objects(s) + squads(s) + villagers(s)
+               + cameras(s) + [timed_ui.canvas(dict(s, tips=TIPS, portrait="faceBoy"))])
     return {"name": s["name"], "objects": objects}
 
 
@@ -573,6 +593,11 @@ def variants():
     }
 
 
+def squad_variants():
+    return {"squad%s.json" % country: {"template": ART + "hunterVariant.json", "name": country}
+            for country in SQUADS[1:]}
+
+
 # --- writing -----------------------------------------------------------------------------------
 
 def write(out, rel, data):
@@ -591,7 +616,7 @@ def main():
     out = os.path.abspath(args.out) if args.out else os.path.join(ROOT, "data")
     for s in SCENES:
         write(out, "scenes/%s.json" % s["name"], scene(s))
-    art = dict(timed_art.templates(), **variants())
+    art = dict(timed_art.templates(), **variants(), **squad_variants())
     for name, data in art.items():
         write(out, ART + name, data)
     write(out, "animators/wolf.json", timed_art.wolf_animator())

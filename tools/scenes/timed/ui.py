@@ -173,7 +173,7 @@ def row(buttons, y=34):
     return out
 
 
-def dialogs(win_words):
+def dialogs(win_words, board=False):
     retry = ("Restart", "button", "RETRY", "Btn_Restart")
     home = ("Home", "buttonBlue", "HOME", "Home")
     levels = ("Levels", "buttonGray", "LEVELS", "Btn_Next")
@@ -190,6 +190,11 @@ def dialogs(win_words):
     success = g.obj("Success", active=False, children=[card("WELL DONE!", GOLD, win_words + " +100 cash",
                                                             [retry, home, ("Next", "buttonGreen", "NEXT", "Btn_Next")],
                                                             [stars])])
+    if board:
+        # The country score board above the card; it ranks the squads as it opens, and freezes the
+        # game four seconds later.
+        success["children"][0]["transform"]["position"] = [0, -180, 0]
+        success["children"].insert(0, g.inst("templates/frontend/scoreBoard.json", pos=[0, 170, 0]))
     # Child 0 carries the failure's statement.
     failed = g.obj("Failed", active=False, children=[
         label("Statement", "", 34, GOLD, pos=(0, 222), box=(WIDE, 60), best_fit=True),
@@ -215,9 +220,15 @@ def alert(words):
 
 def canvas(s):
     rig, mission = briefing(s["title"], s["story"], s["tips"], s["statement"], s["portrait"])
+    if s.get("squads"):
+        # Pakistan's squad, placed in the scene, comes with play as the spawned squads do.
+        play = next(o for o in mission["children"] if o["name"] == "Play")
+        find_comp(play, "Button")["fields"]["onClick"].append(
+            {"target": ref("PakistanSquad"), "component": "GameObject", "op": "SetActive", "argType": "bool",
+             "boolArg": True})
     children = [panels(), hud(s["rule"]), form_strip(), rig, mission]
     if s.get("alert"):
         children.append(alert(s["alert"]))
-    children += dialogs(s["win"])
+    children += dialogs(s["win"], board=bool(s.get("squads")))
     return g.obj("Canvas", comps=[comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5),
                                   comp("RectTransform")], children=children)
