@@ -4,7 +4,8 @@
 // manager, for the mission's tests. The GameManager comes before the camera in the file, as in
 // the shipped scene, so the controller's set-up must come first by execution order, not by scene
 // order. The build list is the game's (0 MainMenu, 1 Garage, 2 LevelSelect, 3 Gameplay); the
-// first three are empty scenes here. `zarnovik --check-data tests/data/mission` checks them.
+// first three are empty scenes here. `zarnovik --check-data tests/data/mission` checks the scenes
+// (and reports the settings and materials files a test's data does without).
 //
 //   MissionFixture m;                       // temp prefs, recording adverts, clean statics
 //   m.level.NumOfEnemies = 5; m.open(5, 3); // level 5, robot 3: loads the scene and wakes it

@@ -5,7 +5,7 @@
 // through the scene manager under a chosen build index: the build list is made for the test,
 // the scene at that index and empty scenes ("Scene0", "Scene1" ...) everywhere else, so a button
 // that loads another index can be seen to do so. `zarnovik --check-data tests/data/timed`
-// checks the scene.
+// checks the scene (and reports the settings and materials files a test's data does without).
 //
 //   TimedFixture t;       // temp prefs, clean statics, a level record chosen (`level`)
 //   t.open(3);            // the test scene as build index 3, awake
