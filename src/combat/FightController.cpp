@@ -20,7 +20,6 @@ constexpr float kFaceWithin = 4;
 // Where the player aims its blow on the opponent: the wolf strikes high, the robot low.
 constexpr float kWolfAim = 1.7f;
 constexpr float kRobotAim = -0.35f;
-constexpr float kEnemyBlow = 7;
 constexpr int kAnimalBlow = 5;
 
 Animator* animatorOf(const GameObject& o) { return o.getComponent<Animator>(); }
@@ -48,6 +47,7 @@ void FightController::describe(TypeBuilder<FightController>& t) {
     t.field("kickSound", &FightController::kickSound);
     t.field("reactSound", &FightController::reactSound);
     t.field("attackTag", &FightController::attackTag);
+    t.field("blow", &FightController::blow);
     t.op("Punch", &FightController::Punch);
     t.op("Punch2", &FightController::Punch2);
     t.op("Kick", &FightController::Kick);
@@ -137,7 +137,7 @@ void FightController::onCollisionEnter(const Collision& collision) {
     if (enemy) {
         if (Animator* a = animatorOf(other)) a->play("React");
         if (audio) audio->playOneShot(reactSound);
-        if (auto* gunner = other.getComponent<Shooter>()) gunner->lives -= kEnemyBlow;
+        if (auto* gunner = other.getComponent<Shooter>()) gunner->lives -= blow;
     } else if (auto* animal = other.getComponent<AnimalController>()) {
         animal->lives -= kAnimalBlow;
     }

@@ -3,7 +3,7 @@
 // switch on the collider of the striking limb, play the attack state and its sound, and turn
 // the player to the opponent it faces when that one is under 4 units away. A blow lands by
 // contact: a collision of this object with an "Enemy" or an "animal" while the player's state is
-// tagged "Action" costs the victim 7 or 5 lives and puts a hit effect at every contact point.
+// tagged "Action" costs an enemy `blow` lives (the robot's strength) or an animal 5 and puts a hit effect at every contact point.
 // The other way round, an opponent attacking the idle, unarmed player makes the player react.
 //
 // The faced opponent is the nearest one with attackTag, kept while it stays within 5 units.
@@ -31,6 +31,7 @@ class FightController : public Behaviour {
     SoundClip kickSound;
     SoundClip reactSound;
     std::string attackTag;
+    float blow = 7; // lives a blow takes off an enemy
     Ref<Transform> currentTarget;
     std::vector<GameObject*> Targets; // the last search; reused, so it allocates nothing
 

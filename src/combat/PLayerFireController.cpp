@@ -5,6 +5,7 @@
 #include "opponents/gunners/Shooter.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
 #include "platform/kits/hud/Crosshair.h"
@@ -36,6 +37,7 @@ void PLayerFireController::describe(TypeBuilder<PLayerFireController>& t) {
     t.field("dustParticle", &PLayerFireController::dustParticle, Required);
     t.field("bulletSpawner", &PLayerFireController::bulletSpawner, Required);
     t.field("damage", &PLayerFireController::damage);
+    t.field("fireRate", &PLayerFireController::fireRate);
     t.field("crosshair", &PLayerFireController::crosshair);
     t.op("Shoot", &PLayerFireController::Shoot);
 }
@@ -106,6 +108,10 @@ void PLayerFireController::lateUpdate() {
 }
 
 void PLayerFireController::Shoot() {
+    // Game time: the gun's pace holds whatever the frame rate, and a frozen game fires nothing new.
+    const double now = Time::timeAsDouble();
+    if (fireRate > 0 && now - lastShot_ < 1.0 / static_cast<double>(fireRate)) return;
+    lastShot_ = now;
     if (AimAssist::enabled()) {
         if (const AssistedAim a = assistedAim()) {
             // The robot turns to it, and the shot goes to it.

@@ -6,6 +6,9 @@
 // once: an "Enemy" gets an impact effect, a "React" and, unless it is one of the player's
 // helpers, `damage`; anything else gets dust.
 //
+// Shots come at most `fireRate` a second (0: as fast as the trigger is pulled); a pull sooner
+// than that after the last shot does nothing.
+//
 // Aim assist (AimAssist, a saved setting, on unless turned off): Shoot first turns the robot to
 // the nearest "Enemy" it can see in a narrow cone about where it faces, and the shot lands on
 // that one. While the gun is drawn, `crosshair` shows where the next shot will go: on that enemy,
@@ -37,6 +40,7 @@ class PLayerFireController : public Behaviour {
     Template dustParticle;
     Ref<Transform> bulletSpawner;
     float damage = 0;
+    float fireRate = 0;
     Ref<Crosshair> crosshair;
 
     // Set when the player reaches the level-1 destination; cleared when a player gun starts.
@@ -64,6 +68,7 @@ class PLayerFireController : public Behaviour {
 
 private:
     RaycastHit hit;
+    double lastShot_ = -1e9; // game time of the last shot
 };
 
 } // namespace zk

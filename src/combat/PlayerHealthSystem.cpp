@@ -7,6 +7,8 @@
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
 
+#include <algorithm>
+
 namespace zk {
 
 namespace {
@@ -23,6 +25,8 @@ void PlayerHealthSystem::describe(TypeBuilder<PlayerHealthSystem>& t) {
     t.field("greenBar", &PlayerHealthSystem::greenBar);
     t.field("bloodBar", &PlayerHealthSystem::bloodBar);
     t.field("Life", &PlayerHealthSystem::Life);
+    t.field("armour", &PlayerHealthSystem::armour);
+    t.field("repair", &PlayerHealthSystem::repair);
     t.field("onLifeOut", &PlayerHealthSystem::onLifeOut);
     t.op("levelFail", &PlayerHealthSystem::levelFail);
 }
@@ -42,6 +46,11 @@ void PlayerHealthSystem::update() {
     bloodLife -= kBloodDrainPerSecond * Time::deltaTime();
     // The bar shows the level as it goes (the fill keeps within empty and full).
     bloodBar->setFillAmount(bloodLife);
+    // Mending stops at full health and never brings the dead back.
+    if (repair > 0 && Life > 0 && Life < 1) {
+        Life = std::min(1.0f, Life + repair * Time::deltaTime());
+        if (Life == 1.0f) greenBar->setFillAmount(Life);
+    }
     // Full health leaves the bar as the scene set it.
     if (Life == 1.0f) return;
     if (Life <= 0) Life = 0;

@@ -26,6 +26,10 @@ class PlayerHealthSystem final : public Behaviour {
     float Life = 1;
     bool isDead = false;
     std::string cause;
+    // The robot's: how many times a gunner's damage it takes to lower Life as far (1: as dealt),
+    // and the share of Life it mends a second while alive.
+    float armour = 1;
+    float repair = 0;
     UiEvent onLifeOut;
 
     // The causes the game knows; the lose dialog's words for each are the mission controller's.

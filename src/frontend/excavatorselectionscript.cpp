@@ -1,6 +1,7 @@
 #include "frontend/excavatorselectionscript.h"
 
 #include "frontend/FrontEndScenes.h"
+#include "mission/RobotStats.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeBuilder.h"
@@ -11,28 +12,10 @@
 #include "platform/ui/Text.h"
 
 #include <array>
+#include <string>
 #include <fmt/format.h>
 
 namespace zk {
-namespace {
-
-struct RobotEntry {
-    int price;
-    const char* priceLabel;
-    std::array<float, 6> stats;
-};
-
-// In the order of the display models, robot 1 first.
-constexpr std::array<RobotEntry, 6> kRobots{{
-    {0, " ", {0.3f, 0.1f, 0.2f, 0.35f, 0.3f, 0.2f}},
-    {300, "300 $", {0.35f, 0.1f, 0.25f, 0.4f, 0.35f, 0.25f}},
-    {1000, "1000 $", {0.5f, 0.3f, 0.35f, 0.6f, 0.45f, 0.35f}},
-    {2000, "2000 $", {0.7f, 0.6f, 0.5f, 0.75f, 0.7f, 0.8f}},
-    {3000, "3000 $", {0.9f, 0.93f, 0.82f, 0.91f, 0.85f, 0.95f}},
-    {4000, "4000 $", {0.95f, 0.96f, 0.88f, 0.94f, 0.89f, 0.97f}},
-}};
-
-} // namespace
 
 ZK_DEFINE_TYPE(excavatorselectionscript, "excavatorselectionscript")
 
@@ -49,6 +32,7 @@ void excavatorselectionscript::describe(TypeBuilder<excavatorselectionscript>& t
     t.field("right", &excavatorselectionscript::right);
     t.field("PopUp", &excavatorselectionscript::PopUp, Required);
     t.field("infoBars", &excavatorselectionscript::infoBars, Required);
+    t.field("infoLabels", &excavatorselectionscript::infoLabels);
     t.field("prices", &excavatorselectionscript::prices, Required);
     t.field("Cash", &excavatorselectionscript::Cash, Required);
     t.op("btnLeft", &excavatorselectionscript::btnLeft);
@@ -65,6 +49,9 @@ void excavatorselectionscript::start() {
     sel = false;
     exnumber = 1;
     Cash->text = std::to_string(Prefs::getInt("myCash"));
+    // The bars' names come with the numbers they show.
+    for (std::size_t i = 0; i < infoLabels.size() && i < RobotStats::kStats; ++i)
+        if (Text* label = infoLabels[i].get()) label->text = std::string(RobotStats::label(static_cast<RobotStats::Stat>(i)));
 }
 
 void excavatorselectionscript::btnBack() { FrontEndScenes::loadRelative(*this, -1); }
@@ -76,17 +63,17 @@ void excavatorselectionscript::update() {
     // exnumber only ever moves one step within 1..6; the clamp keeps a stray value from
     // reaching past the tables.
     const int shown = exnumber < 1 ? 1 : (exnumber > 6 ? 6 : exnumber);
-    const RobotEntry& robotOnShow = kRobots[static_cast<std::size_t>(shown - 1)];
-    if (infoBars.size() < robotOnShow.stats.size())
+    if (infoBars.size() < RobotStats::kStats)
         throw MissingReference("excavatorselectionscript.infoBars needs six stat bars");
-    for (std::size_t i = 0; i < robotOnShow.stats.size(); ++i) infoBars[i]->setFillAmount(robotOnShow.stats[i]);
-    if (shown == 1 || Prefs::getInt("myCash") >= robotOnShow.price) {
+    for (int i = 0; i < RobotStats::kStats; ++i)
+        infoBars[static_cast<std::size_t>(i)]->setFillAmount(RobotStats::fill(shown, static_cast<RobotStats::Stat>(i)));
+    if (shown == 1 || Prefs::getInt("myCash") >= RobotStats::price(shown)) {
         Lock->setActive(false);
         sel = true;
         Price->setActive(false);
     } else {
         Lock->setActive(true);
-        prices->text = std::string(robotOnShow.priceLabel);
+        prices->text = std::string(RobotStats::priceLabel(shown));
         Price->setActive(true);
         sel = false;
     }
@@ -96,7 +83,7 @@ void excavatorselectionscript::update() {
     robot = shown;
     // Every frame, as the garage always has: at debug level, so it stays out of the console.
     Log::debug("left click{}{}", shown, shown == 1 ? "xx" : "yy");
-    if (shown == 1) prices->text = std::string(kRobots[0].priceLabel);
+    if (shown == 1) prices->text = std::string(RobotStats::priceLabel(1));
 }
 
 void excavatorselectionscript::btnLeft() {

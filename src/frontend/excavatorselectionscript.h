@@ -27,6 +27,8 @@ class excavatorselectionscript : public Behaviour {
     Ref<GameObject> right;
     Ref<GameObject> PopUp;
     std::vector<Ref<Image>> infoBars;
+    // The texts beside the bars, in the same order; the garage writes each stat's name there.
+    std::vector<Ref<Text>> infoLabels;
     // The robot on display may be taken.
     static inline bool sel = false;
     // The low-cash pop-up is showing; browsing waits for it.

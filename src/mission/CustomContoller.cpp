@@ -2,12 +2,14 @@
 
 #include "frontend/AdFacade.h"
 #include "frontend/excavatorselectionscript.h"
+#include "combat/FightController.h"
 #include "combat/PLayerFireController.h"
 #include "combat/PlayerHealthSystem.h"
 #include "mission/CustomContollerRefs.h"
 #include "mission/JoystickEvent.h"
 #include "mission/LevelManager.h"
 #include "mission/MissionScene.h"
+#include "mission/RobotStats.h"
 #include "camera/SmoothFollow.h"
 #include "opponents/gunners/FireController.h"
 #include "opponents/spawners/EnemySpawner.h"
@@ -19,6 +21,7 @@
 #include "platform/graphics/LineRenderer.h"
 #include "platform/kits/hud/MinimapController.h"
 #include "platform/kits/hud/MinimapMarker.h"
+#include "platform/kits/joystick/JoystickDirectControl.h"
 #include "platform/prefs/Prefs.h"
 
 #include <array>
@@ -198,6 +201,8 @@ void CustomContoller::setUpLevel() {
     armed = static_cast<bool>(gun);
 
     if (L >= 3) MissionScene::setImageSprite(*healtbar, element(robotFaces, r - 1, "robotFaces"));
+    // Levels 1 and 2 are always played by robot 1, whatever robot is selected.
+    applyRobotStats(L >= 3 ? r : 1);
 
     const zk::Transform& anchor = child(*player, 2).transform();
     robotCamNormalPos = anchor.localPosition();
@@ -206,6 +211,25 @@ void CustomContoller::setUpLevel() {
     if (auto* map = miniMap->getComponent<MinimapController>()) map->setTarget(&player->transform());
 
     Time::setTimeScale(1);
+}
+
+void CustomContoller::applyRobotStats(int robot) {
+    using S = RobotStats;
+    if (auto* gunFire = player->getComponent<PLayerFireController>()) {
+        gunFire->damage = S::value(robot, S::Gun);
+        gunFire->fireRate = S::value(robot, S::FireRate);
+    }
+    if (auto* fists = player->getComponent<FightController>()) fists->blow = S::value(robot, S::Strength);
+    if (auto* health = gameManager ? gameManager->getComponent<PlayerHealthSystem>() : nullptr) {
+        health->armour = S::value(robot, S::Armour);
+        health->repair = S::value(robot, S::Repair);
+    }
+    // The panel's sticks: the one that walks this robot (the flying stick drives another form).
+    static thread_local std::vector<JoystickDirectControl*> sticks;
+    sticks.clear();
+    if (controlls) controlls->getComponentsInChildren(sticks, true);
+    for (JoystickDirectControl* stick : sticks)
+        if (stick->character.get() == &player->transform()) stick->moveSpeed = S::value(robot, S::Speed);
 }
 
 void CustomContoller::start() {

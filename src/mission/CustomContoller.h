@@ -148,6 +148,8 @@ class CustomContoller : public Behaviour {
 
 private:
     void setUpLevel();
+    // The robot's numbers from the garage's table, on the forms and systems that play them.
+    void applyRobotStats(int robot);
     void showResult(const LevelManager& level);
     std::string failureHint(const std::string& cause) const;
     void showAdvertDue();

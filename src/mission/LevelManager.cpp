@@ -42,7 +42,9 @@ void LevelManager::describe(RecordBuilder<LevelManager>& r) {
         .field("willEndWithDailog", &LevelManager::willEndWithDailog)
         .field("endVideoTime", &LevelManager::endVideoTime)
         .field("completeDialogArivalTime", &LevelManager::completeDialogArivalTime)
-        .field("MissionStatement", &LevelManager::MissionStatement);
+        .field("MissionStatement", &LevelManager::MissionStatement)
+        .field("EnemyLives", &LevelManager::EnemyLives)
+        .field("EnemyDamage", &LevelManager::EnemyDamage);
 }
 
 } // namespace zk

@@ -47,6 +47,10 @@ public:
     float endVideoTime = 0;
     float completeDialogArivalTime = 0;
     std::string MissionStatement;
+    // How much tougher and harder-hitting than their templates the level's criminals and tanks
+    // are: their lives and their damage are multiplied by these as they spawn (1: as made).
+    float EnemyLives = 1;
+    float EnemyDamage = 1;
 
     static void describe(RecordBuilder<LevelManager>& r);
 };

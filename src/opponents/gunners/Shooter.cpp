@@ -263,7 +263,9 @@ bool Shooter::engageCastle() {
             if (auto* playerHealth = manager ? manager->getComponent<PlayerHealthSystem>() : nullptr) {
                 // A player already down (a crash, say) was not shot dead.
                 if (playerHealth->Life > 0) playerHealth->cause = PlayerHealthSystem::kShot;
-                playerHealth->Life -= damage * kCastleDamageScale * Time::deltaTime();
+                // No armour set (0) is the plain robot's, not a division by zero.
+                const float armour = playerHealth->armour > 0 ? playerHealth->armour : 1.0f;
+                playerHealth->Life -= damage * kCastleDamageScale * Time::deltaTime() / armour;
             }
         }
     } else {

@@ -1,6 +1,7 @@
 #include "opponents/spawners/WaveSpawner.h"
 
 #include "mission/LevelManager.h"
+#include "opponents/gunners/Shooter.h"
 #include "platform/core/Random.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
@@ -91,6 +92,12 @@ void WaveSpawner::placeOne() {
         Transform& here = spawnObjects.at(currentSpawnPosition).transform();
         Transform& at = spawnObjects.at(spawnObjects.placeFor(currentSpawnPosition, Player, kNearPlayer)).transform();
         GameObject* spawned = world().instantiate(chosen, at.position(), at.rotation());
+        // The level's toughness; a scene's own waves come as their templates made them.
+        if (auto* gunner = spawned->getComponent<Shooter>(); gunner && !sceneWaves) {
+            const LevelManager& level = LevelManager::current();
+            gunner->lives *= level.EnemyLives;
+            gunner->damage *= level.EnemyDamage;
+        }
         if (auto* mover = spawned->getComponent<AgentPathMover>(); mover && !Paths.empty()) {
             // The path starts where the wave was meant to come from, even when the walker was
             // moved to the neighbouring point to keep it out of the player's face.

@@ -4,6 +4,7 @@
 // the game manager until the mission controller enables it at play; that first enable starts the
 // first wave. Further waves come only after reSpawnEnemies(true). Everything it places, and the
 // path each walker follows, hangs under its own "Enemies" object.
+// The record's EnemyLives and EnemyDamage multiply each placed gunner's lives and damage.
 //
 // A scene that is no numbered mission (the timed missions, chosen by build index with no level
 // record) sizes the waves itself: with `sceneWaves` set, `sceneTotal`, `sceneWaveSize` and
