@@ -190,6 +190,26 @@ TEST_F(PlayerGunTest, EveryShotSpawnsItsBulletAndFlashEvenWithoutATarget) {
     EXPECT_TRUE(spawned("Dust").empty());
 }
 
+// The trigger pulled every frame fires at the gun's pace, in game time; 0 is no limit.
+TEST_F(PlayerGunTest, ShotsComeNoFasterThanTheFireRate) {
+    struct Case {
+        float fireRate;
+        int pulls; // one a frame
+        std::size_t shots;
+    };
+    for (const Case& c : {Case{0, 10, 10}, Case{2, 70, 3}, Case{10, 19, 4}}) {
+        SCOPED_TRACE(c.fireRate);
+        world.clear();
+        makeGun();
+        gun->fireRate = c.fireRate;
+        for (int i = 0; i < c.pulls; ++i) {
+            gun->Shoot();
+            frames(1);
+        }
+        EXPECT_EQ(spawned("Flash").size(), c.shots);
+    }
+}
+
 TEST_F(PlayerGunTest, TouchingTheDestinationMarkerCompletesLevelOne) {
     PLayerFireController::isDone = true;
     frames(1);

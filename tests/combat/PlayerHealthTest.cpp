@@ -105,6 +105,22 @@ TEST_F(PlayerHealthTest, StartFillsBothBarsAndTheBarFollowsLifeBelowFull) {
 }
 
 // The bar follows the level, within empty and full.
+// A robot that repairs mends its Life in game time up to full (the bar then full too), and
+// never once it is down.
+TEST_F(PlayerHealthTest, RepairMendsLifeUpToFullButNotTheDead) {
+    struct Case {
+        float life, repair, after; // Life after three steps of 0.1 s
+    };
+    for (const Case& c : {Case{0.5f, 0, 0.5f}, Case{0.5f, 0.1f, 0.53f}, Case{0.99f, 0.1f, 1}, Case{0, 0.1f, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.life << " mending " << c.repair);
+        health->Life = c.life;
+        health->repair = c.repair;
+        steps(3);
+        EXPECT_NEAR(health->Life, c.after, 1e-5f);
+        EXPECT_NEAR(greenBar->fillAmount(), c.after, 1e-5f);
+    }
+}
+
 TEST_F(PlayerHealthTest, BloodDrainsInGameTimeWithoutBounds) {
     world.step(kDt);
     PlayerHealthSystem::bloodLife = 1;

@@ -36,8 +36,10 @@ protected:
             g->right = make("right");
             g->PopUp = make("PopUp");
             g->PopUp->transform().setLocalScale({0, 0, 1});
-            for (int i = 0; i < 6; ++i)
+            for (int i = 0; i < 6; ++i) {
                 g->infoBars.push_back(w.createObject("Bar" + std::to_string(i)).addComponent<Image>());
+                g->infoLabels.push_back(w.createObject("BarLabel" + std::to_string(i)).addComponent<Text>());
+            }
             g->Cash = w.createObject("Cash").addComponent<Text>();
             garage = g;
         });
@@ -102,6 +104,12 @@ TEST_F(GarageTest, AvailabilityFollowsTheCashAndThePrice) {
             for (std::size_t i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(garage->infoBars[i]->fillAmount(), r.stats[i]);
         }
     }
+}
+
+TEST_F(GarageTest, EachBarIsNamedForTheStatItShows) {
+    openGarage();
+    const std::array<const char*, 6> names{"Armour", "Gun", "Fire rate", "Speed", "Strength", "Repair"};
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(garage->infoLabels[i]->text, names[i]);
 }
 
 TEST_F(GarageTest, TakingAnAffordableRobotGoesOnToLevelSelectAndSpendsNothing) {

@@ -248,6 +248,7 @@ TEST_F(ShooterTest, AtItsCastleAGunnerStrikesAndDrainsThePlayerUnlessShielded) {
         bool shielded, castleActive;
         bool hitting, attacking, canIdle;
         float lifeLost; // per frame
+        float armour = 1; // the robot's
     };
     const float strike = 10 * 0.005f * kDt;
     const Case cases[] = {
@@ -256,6 +257,8 @@ TEST_F(ShooterTest, AtItsCastleAGunnerStrikesAndDrainsThePlayerUnlessShielded) {
         {"on its way", 5, false, true, false, false, false, 0},
         {"player form switched off", 1.5f, false, false, false, false, true, 0},
         {"out of range", 12, false, true, false, false, true, 0},
+        {"an armoured robot", 1.5f, false, true, true, true, false, strike / 2.5f, 2.5f},
+        {"no armour set", 1.5f, false, true, true, true, false, strike, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,6 +270,7 @@ TEST_F(ShooterTest, AtItsCastleAGunnerStrikesAndDrainsThePlayerUnlessShielded) {
         ASSERT_EQ(s.castleAttackPosition.get(), &player.transform());
         FireController::behiendTheHouse = c.shielded;
         player.setActive(c.castleActive);
+        playerHealth->armour = c.armour;
         const float before = playerHealth->Life;
         frames(1);
         EXPECT_EQ(s.isPlayerHitted, c.hitting);

@@ -1,4 +1,5 @@
 #include "mission/LevelManager.h"
+#include "opponents/gunners/Shooter.h"
 #include "opponents/spawners/AnimalSpawner.h"
 #include "opponents/spawners/EnemySpawner.h"
 #include "opponents/spawners/PlayerSpawner.h"
@@ -365,6 +366,50 @@ TEST_F(SpawnerTest, SceneSizedWavesNeedNoLevelRecord) {
         EXPECT_EQ(waves, c.waves);
         EXPECT_EQ(s.spawnWait, 2.0f) << "the scene's wait";
         EXPECT_TRUE(placed(s.parentObject(), "Alien(Clone)").empty());
+    }
+}
+
+// A level's toughness multiplies each placed gunner's lives and damage, criminals and tanks
+// alike; a scene's own waves keep their templates' numbers whatever record was chosen before.
+TEST_F(SpawnerTest, TheLevelsToughnessMultipliesEachGunnersLivesAndDamage) {
+    struct Case {
+        bool tank, sceneWaves;
+        float lives, damage; // the record's multipliers
+        float placedLives, placedDamage;
+    };
+    const Case cases[] = {
+        {false, false, 1, 1, 50, 3}, {false, false, 1.5f, 2, 75, 6}, {true, false, 1.5f, 2, 75, 6},
+        {false, true, 1.5f, 2, 50, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.tank ? "tank" : "enemy") << " x" << c.lives << (c.sceneWaves ? " scene" : ""));
+        world.clear();
+        LevelManager r;
+        r.NumOfEnemies = r.NumOfInitialEnemies = r.NumOfTanks = r.NumOfInitialTanks = 2;
+        r.EnemyLives = c.lives;
+        r.EnemyDamage = c.damage;
+        LevelManager::choose(r, 9);
+        spawnPoints(c.tank ? "Tank spawn position" : "Enemy spawn position", 3);
+        Template gunner = walker("Gunner");
+        Shooter* made = gunner.root->addComponent<Shooter>();
+        made->lives = 50;
+        made->damage = 3;
+        made->setEnabled(false); // its numbers are all this asks about, not its fighting
+        world.beginConstruction();
+        WaveSpawner* s = c.tank ? static_cast<WaveSpawner*>(&spawner<TankSpawner>()) : &spawner<EnemySpawner>();
+        s->enemies = {gunner};
+        s->sceneWaves = c.sceneWaves;
+        s->sceneTotal = s->sceneWaveSize = 2;
+        world.endConstruction();
+        s->setEnabled(true);
+        steps(3);
+        const std::vector<GameObject*> gunners = placed(s->parentObject(), "Gunner(Clone)");
+        ASSERT_EQ(gunners.size(), 2u);
+        for (GameObject* g : gunners) {
+            EXPECT_FLOAT_EQ(g->getComponent<Shooter>()->lives, c.placedLives);
+            EXPECT_FLOAT_EQ(g->getComponent<Shooter>()->damage, c.placedDamage);
+        }
+        EXPECT_FLOAT_EQ(made->lives, 50) << "the template is left as it was";
     }
 }
 
