@@ -3,8 +3,9 @@
 // switch on the collider of the striking limb, play the attack state and its sound, and turn
 // the player to the opponent it faces when that one is under 4 units away. A blow lands by
 // contact: a collision of this object with an "Enemy" or an "animal" while the player's state is
-// tagged "Action" costs an enemy `blow` lives (the robot's strength) or an animal 5 and puts a hit effect at every contact point.
-// The other way round, an opponent attacking the idle, unarmed player makes the player react.
+// tagged "Action" costs an enemy `blow` lives (the robot's strength) or an animal 5 and puts a
+// hit effect at every contact point. The other way round, an opponent attacking the idle, unarmed
+// player makes the player react.
 //
 // The faced opponent is the nearest one with attackTag, kept while it stays within 5 units.
 #include "platform/core/Assets.h"

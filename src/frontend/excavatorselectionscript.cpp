@@ -12,8 +12,8 @@
 #include "platform/ui/Text.h"
 
 #include <array>
-#include <string>
 #include <fmt/format.h>
+#include <string>
 
 namespace zk {
 
@@ -51,7 +51,8 @@ void excavatorselectionscript::start() {
     Cash->text = std::to_string(Prefs::getInt("myCash"));
     // The bars' names come with the numbers they show.
     for (std::size_t i = 0; i < infoLabels.size() && i < RobotStats::kStats; ++i)
-        if (Text* label = infoLabels[i].get()) label->text = std::string(RobotStats::label(static_cast<RobotStats::Stat>(i)));
+        if (Text* label = infoLabels[i].get())
+            label->text = std::string(RobotStats::label(static_cast<RobotStats::Stat>(i)));
 }
 
 void excavatorselectionscript::btnBack() { FrontEndScenes::loadRelative(*this, -1); }

@@ -40,7 +40,9 @@ constexpr std::array<Robot, RobotStats::kRobots> kTable{{
     {4000, "4000 $", {0.95f, 0.96f, 0.88f, 0.94f, 0.89f, 0.97f}},
 }};
 
-const Robot& robotAt(int robot) { return kTable[static_cast<std::size_t>(std::clamp(robot, 1, RobotStats::kRobots) - 1)]; }
+const Robot& robotAt(int robot) {
+    return kTable[static_cast<std::size_t>(std::clamp(robot, 1, RobotStats::kRobots) - 1)];
+}
 
 } // namespace
 

@@ -1,13 +1,13 @@
 // The robots' numbers: one table both the garage's bars and play read. Robot 1 keeps the numbers
 // the mission was tuned with, every robot that costs more is at least as strong in every stat,
 // and the shipped mission scene gives the played robot its own numbers.
+#include "mission/RobotStats.h"
 #include "combat/FightController.h"
 #include "combat/PLayerFireController.h"
 #include "combat/PlayerHealthSystem.h"
 #include "game/GameSession.h"
 #include "game/GameStart.h"
 #include "mission/CustomContoller.h"
-#include "mission/RobotStats.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Options.h"
 #include "platform/core/World.h"

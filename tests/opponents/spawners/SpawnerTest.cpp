@@ -378,11 +378,14 @@ TEST_F(SpawnerTest, TheLevelsToughnessMultipliesEachGunnersLivesAndDamage) {
         float placedLives, placedDamage;
     };
     const Case cases[] = {
-        {false, false, 1, 1, 50, 3}, {false, false, 1.5f, 2, 75, 6}, {true, false, 1.5f, 2, 75, 6},
+        {false, false, 1, 1, 50, 3},
+        {false, false, 1.5f, 2, 75, 6},
+        {true, false, 1.5f, 2, 75, 6},
         {false, true, 1.5f, 2, 50, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.tank ? "tank" : "enemy") << " x" << c.lives << (c.sceneWaves ? " scene" : ""));
+        SCOPED_TRACE(testing::Message() << (c.tank ? "tank" : "enemy") << " x" << c.lives
+                                        << (c.sceneWaves ? " scene" : ""));
         world.clear();
         LevelManager r;
         r.NumOfEnemies = r.NumOfInitialEnemies = r.NumOfTanks = r.NumOfInitialTanks = 2;
