@@ -271,6 +271,8 @@ def robot(r):
         comp("Radar", range=160),
     ]
     if r in ROBOT_GUN:
+        # The mission's set-up gives each robot its gun's damage and pace from the garage's table
+        # (RobotStats); 25 is the first gun's, for a scene played without that set-up.
         comps.insert(1, comp("PLayerFireController", bullet="templates/mission/playerBullet.json",
                              ignition="templates/muzzleFlash.json", hitParticle="templates/hitEffect.json",
                              dustParticle="templates/dust.json",
@@ -708,6 +710,7 @@ def panel(index):
 
     stick, _ = joystick("Stick", "Move_Turn_Joystick")
     find_comp(stick, "Joystick")["fields"]["knob"] = ref(path + "/#1/Stick/Knob", "Transform")
+    # Walking speed: the set-up gives the robot its own from RobotStats; 6.5 is robot 1's.
     stick["components"].append(comp("JoystickDirectControl", joystick=ref(path + "/#1/Stick", "Joystick"),
                                     character=ref(robot_path, "Transform"), moveSpeed=6.5, turnSpeed=130))
     walk_children = [stick]
