@@ -26,6 +26,7 @@ GameObject::~GameObject() {
 void GameObject::pushComponent(std::unique_ptr<Component> c) {
     componentTypes_.push_back(&typeid(*c));
     components_.push_back(std::move(c));
+    world_->sceneChanged();
 }
 
 void GameObject::eraseComponent(const Component* c) {
@@ -33,6 +34,7 @@ void GameObject::eraseComponent(const Component* c) {
         if (components_[i].get() == c) {
             components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
             componentTypes_.erase(componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+            world_->sceneChanged();
             return;
         }
 }

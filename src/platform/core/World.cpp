@@ -40,6 +40,7 @@ GameObject& World::makeObject(std::string name, Transform* parent, bool isTempla
         templates_.push_back(std::move(o));
     else
         objects_.push_back(std::move(o));
+    sceneChanged();
     if (parent) {
         ref.transform_->parent_ = parent;
         parent->children_.push_back(ref.transform_);
@@ -63,6 +64,7 @@ void World::enterScene(GameObject& o) {
     tagAdd(o);
     const Transform* p = o.transform_->parent();
     o.activeInHierarchy_ = o.activeSelf_ && (p ? p->gameObject().activeInHierarchy_ : true);
+    sceneChanged();
     if (constructionDepth_ > 0)
         constructed_.push_back(&o);
     else if (o.activeInHierarchy_)
@@ -138,6 +140,7 @@ void World::refreshActive(GameObject& o, bool parentActive) {
     const bool now = parentActive && o.activeSelf_;
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
+    sceneChanged();
     if (o.inScene_ && constructionDepth_ == 0) {
         if (now) {
             wake(o);
@@ -259,6 +262,7 @@ void World::destroy(GameObject& o, float delay) {
     }
     if (o.destroyQueued_) return;
     o.destroyQueued_ = true;
+    sceneChanged();
     destroyQueue_.push_back(&o);
 }
 
@@ -286,6 +290,7 @@ void World::destroyNow(GameObject& o) {
         c.destroyQueued_ = true;
     }
     o.destroyQueued_ = true;
+    sceneChanged();
     if (o.inScene_) tagRemove(o);
     o.inScene_ = false;
     destroyed_.push_back(&o);
@@ -377,6 +382,7 @@ void World::dropDestroyed() {
     }
     destroyed_.clear();
     closeGaps(objects_, gone);
+    sceneChanged();
 }
 
 template <class V> void World::closeGaps(V& v, std::vector<std::size_t>& gone) {
@@ -414,6 +420,7 @@ void World::clear() {
         o->transform_->children_.clear();
     }
     objects_.clear();
+    sceneChanged();
     fixedAccumulator_ = 0;
     clearing_ = false;
 }

@@ -73,6 +73,9 @@ public:
     // Scene roots in creation order.
     std::vector<GameObject*> roots() const;
     std::size_t objectCount() const { return objects_.size(); }
+    // The first active object in scene order with a T, not queued for destruction. The answer is
+    // kept until the scene's objects, components or active flags change: pilots and controllers
+    // ask every frame, and a scene of hundreds of objects that has none costs a walk of all.
     template <class T> T* findObjectOfType() const;
 
     // --- the frame ---------------------------------------------------------------------
@@ -140,6 +143,8 @@ private:
     template <class V> static void closeGaps(V& v, std::vector<std::size_t>& gone);
     void tagAdd(GameObject& o);
     void tagRemove(GameObject& o);
+    // Objects, components or active flags changed: what findObjectOfType kept is stale.
+    void sceneChanged() { ++sceneEpoch_; }
     GameObject* cloneTree(const GameObject& src, Transform* parent, std::vector<std::pair<Handle, Handle>>& map);
     void reportMissing(Component& c, const char* callback, const char* what);
     void reportFailure(Component& c, const char* callback, const char* what);
@@ -179,13 +184,28 @@ private:
     int constructionDepth_ = 0;
     std::vector<GameObject*> constructed_;
     bool clearing_ = false;
+    struct FoundOfType {
+        const std::type_info* type; // T (a handful of types are asked for)
+        std::uint64_t epoch;
+        void* found; // the T*, or nullptr: none
+    };
+    std::uint64_t sceneEpoch_ = 1;
+    mutable std::vector<FoundOfType> foundOfType_;
 };
 
 template <class T> T* World::findObjectOfType() const {
+    FoundOfType* kept = nullptr;
+    for (FoundOfType& f : foundOfType_)
+        if (f.type == &typeid(T)) kept = &f;
+    if (kept && kept->epoch == sceneEpoch_) return static_cast<T*>(kept->found);
+    T* found = nullptr;
     for (const auto& o : objects_)
         if (o->activeInHierarchy() && !o->isDestroyQueued())
-            if (T* t = o->getComponent<T>()) return t;
-    return nullptr;
+            if ((found = o->getComponent<T>())) break;
+    if (!kept) kept = &foundOfType_.emplace_back(FoundOfType{&typeid(T), 0, nullptr});
+    kept->epoch = sceneEpoch_;
+    kept->found = found;
+    return found;
 }
 
 } // namespace zk

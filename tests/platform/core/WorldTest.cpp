@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zk {
 using test::journal;
 using test::Recorder;
@@ -263,6 +265,41 @@ TEST_F(WorldTest, FindByNameAndPathSkipsInactive) {
     EXPECT_EQ(world.find("Kills"), nullptr);
     EXPECT_EQ(world.find("Canvas/HUD/Kills"), nullptr);
     EXPECT_EQ(world.findIncludingInactive("Canvas/HUD/Kills"), &kills);
+}
+
+// The answer is kept between changes: each change below must be seen at once, in scene order.
+TEST_F(WorldTest, FindObjectOfTypeFollowsEveryChange) {
+    GameObject& holder = world.createObject("holder");
+    GameObject& a = world.createObject("a", &holder.transform());
+    GameObject& b = world.createObject("b");
+    GameObject& tpl = world.createTemplateObject("tpl");
+    tpl.addComponent<Recorder>();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        const char* found; // nullptr: none
+    };
+    const std::vector<Case> cases{
+        {"none yet (templates are not looked in)", [] {}, nullptr},
+        {"a later object gets one", [&] { b.addComponent<Recorder>(); }, "b"},
+        {"an earlier object gets one", [&] { a.addComponent<Recorder>(); }, "a"},
+        {"its parent switched off", [&] { holder.setActive(false); }, "b"},
+        {"its parent on again", [&] { holder.setActive(true); }, "a"},
+        {"it switched off itself", [&] { a.setActive(false); }, "b"},
+        {"on again", [&] { a.setActive(true); }, "a"},
+        {"queued for destruction", [&] { world.destroy(a); }, "b"},
+        {"gone", [&] { world.endFrame(); }, "b"},
+        {"its component queued", [&] { world.destroy(*b.getComponent<Recorder>()); }, "b"},
+        {"its component gone", [&] { world.endFrame(); }, nullptr},
+        {"a copy of the template", [&] { world.instantiate(Template{&tpl}, Vec3(0), Quat(1, 0, 0, 0)); }, "tpl(Clone)"},
+        {"the scene cleared", [&] { world.clear(); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const Recorder* r = world.findObjectOfType<Recorder>();
+        EXPECT_EQ(r ? r->gameObject().name() : std::string("none"), c.found ? c.found : "none") << c.change;
+        EXPECT_EQ(world.findObjectOfType<Recorder>(), r) << c.change << ", asked again";
+    }
 }
 
 TEST_F(WorldTest, OperationsByNameAndMessages) {
