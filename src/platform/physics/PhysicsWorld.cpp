@@ -13,6 +13,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& s) : self(s) {
     ghosts.setGravity(toBt(gravity));
     // Fixed objects keep their boxes; moved ones are refreshed where they move.
     world.setForceUpdateAllAabbs(false);
+    dispatcher.setNearCallback(&Impl::nearCallback);
 }
 
 PhysicsWorld::Impl::~Impl() { dropAll(); }

@@ -101,6 +101,28 @@ void PhysicsWorld::Impl::collectEvents() {
     touching.swap(touchingNow);
 }
 
+// A pair of which neither side is a dynamic body (a kinematic body or trigger against fixed
+// geometry) feeds no solver: its manifold is only what the narrow phase makes of the two poses
+// and shapes, and Bullet's narrow phase keeps nothing between calls but that manifold. Worked
+// out again with nothing changed, it adds the points it already holds, so the pair is passed
+// over until either side's revision (a new pose or shape) moves on. A walking plate under a
+// wood of tree trunks otherwise costs a GJK run per trunk every step.
+void PhysicsWorld::Impl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject())
+        return btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (!dispatcher.needsCollision(o0, o1)) return; // Bullet's passes it over too
+    const std::uint64_t seen =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(o1->getUpdateRevisionInternal())) << 32) |
+        static_cast<std::uint32_t>(o0->getUpdateRevisionInternal());
+    // Bullet makes new pairs with 0 here: not worked out yet.
+    if (pair.m_algorithm && seen != 0 && reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1) == seen) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    pair.m_internalInfo1 = pair.m_algorithm ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(seen)) : nullptr;
+}
+
 Collider* PhysicsWorld::Impl::live(Handle h) const {
     auto* c = static_cast<Collider*>(Object::resolve(h));
     return c && c->physics_ == &self ? c : nullptr;

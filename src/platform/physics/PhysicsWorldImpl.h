@@ -249,6 +249,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
     Vec3 velocityOf(const ColliderSlot& s) const;
     void collectEvents();
+    // The dispatcher's near callback: Bullet's, less the pairs it would work out again unchanged.
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
     Collider* live(Handle h) const;
     template <class F> void deliver(World& w, Collider& to, Handle otherHandle, const char* name, F&& call);
     void deliverEvents(World& w);

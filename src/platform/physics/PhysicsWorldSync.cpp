@@ -41,6 +41,9 @@ void PhysicsWorld::Impl::syncCollider(ColliderSlot& s) {
             }
         } else if (b->compound && s.childIndex >= 0) {
             b->compound->updateChildTransform(s.childIndex, off);
+            // The same shape handed over again: only to move the body's revision on, so that
+            // its pairs are worked out afresh (see nearCallback).
+            if (b->body) b->body->setCollisionShape(b->compound.get());
         } else {
             b->shapeDirty = true;
         }

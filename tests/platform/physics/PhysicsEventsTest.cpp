@@ -195,6 +195,38 @@ TEST_F(PhysicsEventsTest, KinematicBodiesTouchMovedCollidersWithoutPushing) {
     }
 }
 
+// A kinematic body standing still beside fixed geometry is not worked out again each step; any
+// change to it must still be seen: its pose, a part's place on it, a part's shape. Its sphere
+// starts within the post's box (so the pair is there) but clear of the post itself.
+TEST_F(PhysicsEventsTest, AKinematicBodyAtRestMeetsWhatItsChangesBringItTo) {
+    struct Case {
+        const char* change;
+        std::function<void(GameObject& body, GameObject& arm)> apply;
+    };
+    const Case cases[] = {
+        {"the body moved", [](GameObject& b, GameObject&) { b.transform().setPosition(Vec3(0.1f, 1.1f, 0)); }},
+        {"a part moved on it", [](GameObject&, GameObject& a) { a.transform().setLocalPosition(Vec3(0.1f, 0.1f, 0)); }},
+        {"a part grew", [](GameObject&, GameObject& a) { a.getComponent<SphereCollider>()->setRadius(0.6f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        world.clear();
+        GameObject& plate = object("plate", Vec3(0, 1, 0));
+        body(plate).isKinematic = true;
+        sphere(object("base", Vec3(-3, 1, 0), &plate.transform())); // two parts: a compound
+        GameObject& arm = object("arm", Vec3(0, 1, 0), &plate.transform());
+        sphere(arm);
+        GameObject& post = object("post", Vec3(0.9f, 1.9f, 0));
+        box(post);
+        ContactLog& postLog = log(post);
+        steps(10);
+        EXPECT_EQ(postLog.events, Strings{}) << "apart at first";
+        c.apply(plate, arm);
+        steps(2);
+        EXPECT_EQ(postLog.events, Strings{"hit arm"});
+    }
+}
+
 // Who meets whom, for each way of moving across each kind of object standing still: dynamic
 // bodies meet everything; fixed solids never meet each other, nor triggers other triggers, nor
 // kinematic bodies each other; whatever moves is awake and meets the rest.
