@@ -16,7 +16,6 @@ namespace zk {
 
 namespace {
 constexpr float kKeepTargetDistance = 5;
-constexpr float kFaceWithin = 4;
 // Where the player aims its blow on the opponent: the wolf strikes high, the robot low.
 constexpr float kWolfAim = 1.7f;
 constexpr float kRobotAim = -0.35f;

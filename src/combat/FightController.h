@@ -36,6 +36,9 @@ class FightController : public Behaviour {
     Ref<Transform> currentTarget;
     std::vector<GameObject*> Targets; // the last search; reused, so it allocates nothing
 
+    // A blow turns the player to currentTarget when it is nearer than this.
+    static constexpr float kFaceWithin = 4;
+
     static void describe(TypeBuilder<FightController>& t);
 
     void start() override;
