@@ -15,6 +15,8 @@
 #include "platform/graphics/LineRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/kits/paths/PathGizmo.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -60,6 +62,34 @@ TEST(RobotMissions, TheTanksShieldStandsOnlyWhileATankStrikingThePlayerIsBlocked
     run.frames(3);
     ASSERT_NE(run.controller(), nullptr);
     EXPECT_FALSE(FireController::behiendTheHouse);
+}
+
+// The navigation mesh has no floor under the city's buildings: one there, walled in, was where
+// routes into a building ended (the autopilot walked into a wall till the clock ran out) and
+// where agents placed near a wall could be put.
+TEST(RobotMissions, NoWayLeadsUnderABuilding) {
+    MissionRun run;
+    std::string why;
+    ASSERT_TRUE(run.start(9, 1, why)) << why;
+    const auto* nav = run.world().system<NavSystem>();
+    ASSERT_TRUE(nav && nav->navMesh().isValid());
+    std::vector<GameObject*> buildings;
+    run.world().findAllWithTag("crash", buildings);
+    ASSERT_GT(buildings.size(), 100u);
+    int under = 0;
+    std::string first;
+    for (const GameObject* b : buildings) {
+        const Transform& t = b->transform();
+        const Vec3 at = t.position(), size = t.lossyScale();
+        const float floorY = at.y - size.y / 2;
+        Vec3 snapped;
+        if (!nav->navMesh().nearestPoint(Vec3(at.x, floorY + 0.1f, at.z), snapped, Vec3(2, 1, 2))) continue;
+        if (std::fabs(snapped.x - at.x) < size.x / 2 && std::fabs(snapped.z - at.z) < size.z / 2 &&
+            snapped.y < floorY + 1) {
+            if (under++ == 0) first = std::to_string(at.x) + ", " + std::to_string(at.z);
+        }
+    }
+    EXPECT_EQ(under, 0) << "of " << buildings.size() << " buildings, the first at " << first;
 }
 
 // The last criminals fall a second before the clock would run out: the clock stops with them,

@@ -62,7 +62,7 @@ Engine::Engine(const Options& options) {
     auto navigation = std::make_unique<NavSystem>();
     // The navigation mesh is built from the static colliders of the scene.
     navigation->setGeometryCollector([physicsWorld](World&, NavGeometry& g) {
-        physicsWorld->collectStaticGeometry(g.vertices, g.triangles);
+        physicsWorld->collectStaticGeometry(g.vertices, g.triangles, &g.solids);
     });
     systems_.push_back(std::move(navigation));
     auto scenes = std::make_unique<SceneManager>(DataDir::path());

@@ -16,6 +16,10 @@ void NavGeometry::addBox(const Vec3& center, const Vec3& halfExtents, const Quat
         triangles.insert(triangles.end(), {base + f[0], base + f[1], base + f[2]});
         triangles.insert(triangles.end(), {base + f[0], base + f[2], base + f[3]});
     }
+    Mat4 solid = glm::mat4_cast(rotation);
+    for (int axis = 0; axis < 3; ++axis) solid[axis] *= halfExtents[axis];
+    solid[3] = Vec4(center, 1);
+    solids.push_back(solid);
 }
 
 void NavGeometry::addPlane(const Vec3& center, const Vec2& halfSize, const Quat& rotation) {
@@ -44,6 +48,7 @@ void NavGeometry::addMesh(const std::vector<Vec3>& meshVertices, const std::vect
 void NavGeometry::clear() {
     vertices.clear();
     triangles.clear();
+    solids.clear();
 }
 
 } // namespace zk

@@ -11,6 +11,10 @@ namespace zk {
 struct NavGeometry {
     std::vector<Vec3> vertices;
     std::vector<int> triangles; // three vertex indices a triangle
+    // Closed volumes, each the cube from -1 to 1 moved by its matrix. Their triangles are only
+    // their skin: without these the floor under a building, walled in by it, would be a floor of
+    // the mesh, an island no one can walk to that paths snap onto.
+    std::vector<Mat4> solids;
 
     // A solid box; `halfExtents` along the box's own axes.
     void addBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation = Quat(1, 0, 0, 0));

@@ -23,7 +23,7 @@ namespace {
 
 // Bumped whenever the build pipeline changes what it makes from the same input, so that old
 // caches are rebuilt instead of trusted.
-constexpr std::uint64_t kBuildRevision = 1;
+constexpr std::uint64_t kBuildRevision = 2;
 constexpr int kQueryNodes = 8192;
 constexpr int kMaxPathPolys = 2048;
 constexpr unsigned short kWalkableFlag = 1;
@@ -52,6 +52,9 @@ struct BuildInput {
     std::vector<int> tris;               // valid triangles only
     std::vector<unsigned char> areas;    // one a triangle
     std::vector<std::vector<int>> tileTris; // triangle indices overlapping each tile (with border)
+    std::vector<Mat4> solidsToLocal;        // world to each solid's cube from -1 to 1
+    std::vector<Vec4> solidBounds;          // each solid's x and z extent: min x, min z, max x, max z
+    std::vector<std::vector<int>> tileSolids; // solid indices overlapping each tile (with border)
     float bmin[3]{}, bmax[3]{};
     int tilesX = 0, tilesZ = 0;
     int tileCells = 0;
@@ -86,6 +89,48 @@ rcConfig tileConfig(const BuildInput& in) {
     cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : s.cellSize * s.detailSampleDistance;
     cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
     return cfg;
+}
+
+// The columns of the heightfield whose centre line passes through a solid are filled over the
+// height it has there, so no floor inside it stays open. The fill carries no area: merged with
+// the solid's own top face it leaves the top walkable.
+void fillSolids(const BuildInput& in, const std::vector<int>& solids, int walkableClimb, rcHeightfield& hf,
+                rcContext& ctx) {
+    for (int index : solids) {
+        const Mat4& toLocal = in.solidsToLocal[static_cast<std::size_t>(index)];
+        const Vec3 up(toLocal[1]);
+        const Vec4& bounds = in.solidBounds[static_cast<std::size_t>(index)];
+        const auto cell = [&](float w, float origin, int count) {
+            return std::clamp(static_cast<int>(std::floor((w - origin) / hf.cs)), 0, count - 1);
+        };
+        const int x0 = cell(bounds.x, hf.bmin[0], hf.width), x1 = cell(bounds.z, hf.bmin[0], hf.width);
+        const int z0 = cell(bounds.y, hf.bmin[2], hf.height), z1 = cell(bounds.w, hf.bmin[2], hf.height);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                const float cx = hf.bmin[0] + (static_cast<float>(x) + 0.5f) * hf.cs;
+                const float cz = hf.bmin[2] + (static_cast<float>(z) + 0.5f) * hf.cs;
+                // The centre line at height y is base + y * up in the solid's cube.
+                const Vec3 base(toLocal * Vec4(cx, 0, cz, 1));
+                float lo = -FLT_MAX, hi = FLT_MAX;
+                for (int k = 0; k < 3 && lo < hi; ++k) {
+                    if (std::fabs(up[k]) < 1e-9f) {
+                        if (std::fabs(base[k]) > 1) hi = lo;
+                        continue;
+                    }
+                    const float a = (-1 - base[k]) / up[k], b = (1 - base[k]) / up[k];
+                    lo = std::max(lo, std::min(a, b));
+                    hi = std::min(hi, std::max(a, b));
+                }
+                if (lo >= hi || hi <= hf.bmin[1]) continue;
+                const int smin = std::clamp(static_cast<int>(std::floor((lo - hf.bmin[1]) / hf.ch)), 0,
+                                            RC_SPAN_MAX_HEIGHT - 1);
+                const int smax = std::clamp(static_cast<int>(std::ceil((hi - hf.bmin[1]) / hf.ch)), smin + 1,
+                                            RC_SPAN_MAX_HEIGHT);
+                rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                          RC_NULL_AREA, walkableClimb);
+            }
+        }
+    }
 }
 
 // Recast's pipeline for one tile: voxelise, filter, regions, contours, polygons, detail,
@@ -137,6 +182,7 @@ TileResult buildTile(const BuildInput& in, int tx, int tz, rcContext& ctx) {
     if (!rcRasterizeTriangles(&ctx, in.verts.data(), nverts, tris.data(), areas.data(),
                               static_cast<int>(areas.size()), *o.hf, cfg.walkableClimb))
         return {};
+    fillSolids(in, in.tileSolids[static_cast<std::size_t>(tz * in.tilesX + tx)], cfg.walkableClimb, *o.hf, ctx);
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *o.hf);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.hf);
@@ -255,6 +301,7 @@ std::uint64_t NavMesh::cacheKey(const NavGeometry& g, const NavSettings& s) {
     for (int v : {s.tileSize, s.regionMinSize, s.regionMergeSize}) h = NavHash::combine(h, static_cast<std::uint32_t>(v));
     h = NavHash::combine(h, NavHash::bytes(g.vertices.data(), g.vertices.size() * sizeof(Vec3), g.vertices.size()));
     h = NavHash::combine(h, NavHash::bytes(g.triangles.data(), g.triangles.size() * sizeof(int), g.triangles.size()));
+    h = NavHash::combine(h, NavHash::bytes(g.solids.data(), g.solids.size() * sizeof(Mat4), g.solids.size()));
     return h;
 }
 
@@ -341,6 +388,31 @@ NavMesh NavMesh::build(const NavGeometry& g, const NavSettings& s) {
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x)
                 in.tileTris[static_cast<std::size_t>(z * in.tilesX + x)].push_back(static_cast<int>(t));
+    }
+    in.tileSolids.resize(in.tileTris.size());
+    for (const Mat4& solid : g.solids) {
+        const Mat4 toLocal = glm::inverse(solid);
+        float sum = 0;
+        for (int c = 0; c < 4; ++c) sum += glm::dot(solid[c], solid[c]) + glm::dot(toLocal[c], toLocal[c]);
+        if (!std::isfinite(sum)) continue; // flat or broken: its triangles are all there is of it
+        Vec4 bounds(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+        for (int i = 0; i < 8; ++i) {
+            const Vec4 corner = solid * Vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+            bounds = Vec4(std::min(bounds.x, corner.x), std::min(bounds.y, corner.z), std::max(bounds.z, corner.x),
+                          std::max(bounds.w, corner.z));
+        }
+        const auto tile = [&](float w, float origin, int count) {
+            return std::clamp(static_cast<int>(std::floor((w - origin) / in.tileWorld)), 0, count - 1);
+        };
+        const int x0 = tile(bounds.x - border, in.bmin[0], in.tilesX),
+                  x1 = tile(bounds.z + border, in.bmin[0], in.tilesX);
+        const int z0 = tile(bounds.y - border, in.bmin[2], in.tilesZ),
+                  z1 = tile(bounds.w + border, in.bmin[2], in.tilesZ);
+        const int index = static_cast<int>(in.solidsToLocal.size());
+        in.solidsToLocal.push_back(toLocal);
+        in.solidBounds.push_back(bounds);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) in.tileSolids[static_cast<std::size_t>(z * in.tilesX + x)].push_back(index);
     }
 
     const int tileCount = in.tilesX * in.tilesZ;

@@ -48,10 +48,13 @@ public:
     void syncTransforms();
 
     // Fixed geometry for the navigation mesh: every enabled non-trigger collider without a
-    // body (kinematic bodies are characters and vehicles), in world space. Boxes give 12 triangles, spheres and capsules their bounding
-    // boxes, meshes their own triangles. Appends to the vectors; triangle indices point into
+    // body (kinematic bodies are characters and vehicles), in world space. Boxes give 12 triangles, spheres and
+    // capsules their bounding boxes, meshes their own triangles. Appends to the vectors; triangle indices point into
     // `vertices`, and each triangle's normal cross(v1 - v0, v2 - v0) faces outwards (up for floors).
-    void collectStaticGeometry(std::vector<Vec3>& vertices, std::vector<int>& triangles) const;
+    // With `solids`, each of those boxes is also appended as the matrix that moves the cube from
+    // -1 to 1 onto it: what is inside them (a meshed building's hollow) is no floor.
+    void collectStaticGeometry(std::vector<Vec3>& vertices, std::vector<int>& triangles,
+                               std::vector<Mat4>* solids = nullptr) const;
 
     // For tests and tools.
     std::size_t colliderCount() const;

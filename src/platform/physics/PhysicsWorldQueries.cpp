@@ -194,8 +194,15 @@ void PhysicsWorld::syncTransforms() {
     impl_->syncedFrame = Time::frameCount();
 }
 
-void PhysicsWorld::collectStaticGeometry(std::vector<Vec3>& vertices, std::vector<int>& triangles) const {
+void PhysicsWorld::collectStaticGeometry(std::vector<Vec3>& vertices, std::vector<int>& triangles,
+                                         std::vector<Mat4>* solids) const {
     auto box = [&](const Vec3& c, const Quat& q, const Vec3& h, bool mirrored) {
+        if (solids) {
+            Mat4 m = glm::mat4_cast(q);
+            for (int axis = 0; axis < 3; ++axis) m[axis] *= h[axis];
+            m[3] = Vec4(c, 1);
+            solids->push_back(m);
+        }
         const int base = static_cast<int>(vertices.size());
         for (int i = 0; i < 8; ++i)
             vertices.push_back(c + q * Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));

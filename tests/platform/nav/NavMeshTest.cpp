@@ -82,6 +82,39 @@ TEST_F(NavMeshTest, PathsGoAroundTheWall) {
     EXPECT_FALSE(mesh.nearestPoint(Vec3(100, 0, 100), snapped));
 }
 
+TEST_F(NavMeshTest, NoFloorInsideAClosedBoxItsTopStaysWalkable) {
+    // Buildings standing on a floor, square to the map and turned; their skin alone would leave
+    // the floor under them open, walled in: an island that paths and agents snap onto.
+    struct Case {
+        const char* name;
+        Vec3 center;
+        float yaw;
+    };
+    const Case cases[] = {{"square", Vec3(-9, 3, 0), 0}, {"turned", Vec3(9, 3, 0), 30}};
+    NavGeometry g;
+    g.addPlane(Vec3(0), Vec2(20, 20));
+    for (const Case& c : cases) g.addBox(c.center, Vec3(5, 3, 5), quatFromEuler(Vec3(0, c.yaw, 0)));
+    NavMesh mesh = NavMesh::build(g, settings);
+    ASSERT_TRUE(mesh.isValid());
+    for (const Case& c : cases) {
+        const Quat turn = quatFromEuler(Vec3(0, c.yaw, 0));
+        // Only the floor round a building may be nearest to a point under it.
+        const auto inside = [&](const Vec3& p) {
+            const Vec3 local = glm::inverse(turn) * (p - c.center);
+            return std::fabs(local.x) < 5 && std::fabs(local.z) < 5 && p.y < 1;
+        };
+        Vec3 snapped;
+        const bool found = mesh.nearestPoint(Vec3(c.center.x, 0.1f, c.center.z), snapped, Vec3(2, 1, 2));
+        EXPECT_FALSE(found && inside(snapped))
+            << c.name << ": a floor inside at " << snapped.x << "," << snapped.y << "," << snapped.z;
+        ASSERT_TRUE(mesh.nearestPoint(c.center + Vec3(0, 3, 0), snapped)) << c.name << ": no roof";
+        EXPECT_NEAR(snapped.y, 6, 0.25f) << c.name;
+    }
+    std::vector<Vec3> corners;
+    EXPECT_EQ(mesh.findPath(Vec3(0, 0, -15), Vec3(0, 0, 15), corners), NavPathStatus::Complete)
+        << "the floor between them is whole";
+}
+
 TEST_F(NavMeshTest, BadInputGivesAnEmptyMeshNotACrash) {
     LogCapture log;
     NavGeometry bad;
