@@ -165,6 +165,9 @@ void Shooter::update() {
     // Counted before anything else this frame; the destroy waits for the end of the frame, so
     // the steps below still run once more.
     if (lives < 1) die();
+    // Too hurt to walk, it stands where it is: the steps below no longer steer its agent, which
+    // would walk on to where it was last sent, or its patrol would take it off at full speed.
+    if (lives <= kWalkingLives && agent && !agent->isStopped()) agent->setIsStopped(true);
     if (lives != startLives) showHealth();
     if (engageRival()) return;
     if (amIPlayerHelper) {

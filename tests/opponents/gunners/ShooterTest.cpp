@@ -241,6 +241,23 @@ TEST_F(ShooterTest, NoStepsAreTakenAtOneLifeOrLess) {
     world.removeSystem(&nav);
 }
 
+TEST_F(ShooterTest, AGunnerHurtDownToOneLifeStopsWhereItIs) {
+    NavSystem nav;
+    world.addSystem(&nav);
+    nav.setGeometryCollector([](World&, NavGeometry& g) { g.addPlane(Vec3(0), Vec2(20, 20)); });
+    ASSERT_TRUE(nav.buildForScene(world, ""));
+    Shooter& s = gunner({.at = {-5, 0, 0}, .lives = 2, .minAttackDistance = 15, .stoppingDistance = 1});
+    tagged("Rival", {5, 0, 0});
+    frames(10);
+    const Vec3 walking = s.transform().position();
+    ASSERT_GT(glm::distance(walking, Vec3(-5, 0, 0)), 0.1f) << "on its way to the rival";
+    s.lives = 1;
+    frames(50);
+    EXPECT_LT(glm::distance(s.transform().position(), walking), 0.5f) << "only its braking";
+    world.clear();
+    world.removeSystem(&nav);
+}
+
 TEST_F(ShooterTest, AtItsCastleAGunnerStrikesAndDrainsThePlayerUnlessShielded) {
     struct Case {
         const char* what;
