@@ -452,11 +452,12 @@ void Autopilot::fight(CustomContoller& c) {
     }
     // Close up, each blow turns the robot to whoever its fists face: fight that one. Another
     // enemy nearer still would never be struck, the robot turned from it at every blow.
-    if (const auto* fists = c.player->getComponent<FightController>())
-        if (const Transform* faced = fists->currentTarget.get(); faced && faced->gameObject().compareTag("Enemy") &&
-                                                                 glm::distance(faced->position(), body.position()) <
-                                                                     FightController::kFaceWithin)
+    if (const auto* fists = c.player->getComponent<FightController>()) {
+        const Transform* faced = fists->currentTarget.get();
+        if (faced && faced->gameObject().compareTag("Enemy") &&
+            glm::distance(faced->position(), body.position()) < FightController::kFaceWithin)
             enemy = &faced->gameObject();
+    }
     target_ = enemy;
     melee(body, enemy->transform());
 }
