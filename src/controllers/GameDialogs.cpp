@@ -2,6 +2,7 @@
 
 #include "controllers/TimeController.h"
 #include "frontend/StoryProgress.h"
+#include "mission/LevelResults.h"
 #include "mission/MissionScene.h"
 #include "mission/Missions.h"
 #include "opponents/spawners/EnemySpawner.h"
@@ -284,6 +285,13 @@ void GameDialogs::Dia_Success() {
     // The story key that opens the next button of the level's group on the story screen.
     if (const std::string key = StoryProgress::winKey(MissionScene::buildIndex() - kStoryLevelOffset); !key.empty())
         progress.emplace_back(key, 1);
+    // The win and its kills of every kind, for the story's level buttons. Police kills fail
+    // every scene but the police one, so only there does a success count any.
+    const int level = MissionScene::buildIndex() - kStoryLevelOffset;
+    const int kills = addWithoutOverflow(addWithoutOverflow(TimeController::enemyCounter, TimeController::animalCounter),
+                                         TimeController::policeCounter);
+    if (level >= 1)
+        for (auto& v : LevelResults::win(LevelResults::kStory, level, kills)) progress.push_back(std::move(v));
     Prefs::setInts(progress);
     openOutcome(success);
     Log::info("LevelOpen..... = {}", Prefs::getInt("LevelOpen"));

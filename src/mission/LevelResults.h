@@ -3,8 +3,9 @@
 // progress: "LevelWon.<family>.<N>" is 1 once level N of that family is won, and
 // "LevelBest.<family>.<N>" the best result so far, which is the most time left (whole seconds)
 // for a level against the clock and the most kills for one without. A level select shows them
-// on its buttons (LevelBadge). The robot missions are the family "robot"; another level select
-// (the story's) keeps its own family the same way.
+// on its buttons (LevelBadge). The robot missions are the family "robot"; the story's scenes are
+// "story", numbered from 1 in the order of the build list, and count their kills (their clocks
+// are there to be survived, not beaten).
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@ namespace zk {
 class LevelResults {
 public:
     static constexpr std::string_view kRobot = "robot";
+    static constexpr std::string_view kStory = "story";
     enum class Kind { TimeLeft, Kills };
     struct Result {
         bool won = false;

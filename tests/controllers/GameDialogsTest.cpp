@@ -2,6 +2,7 @@
 #include "controllers/GameDialogs.h"
 #include "controllers/TimeController.h"
 #include "game/GameTypes.h"
+#include "mission/LevelResults.h"
 #include "mission/Missions.h"
 #include "opponents/spawners/EnemySpawner.h"
 #include "opponents/spawners/PlayerSpawner.h"
@@ -297,6 +298,29 @@ TEST_F(GameDialogsTest, AStoryWinWritesTheKeyOfItsPlaceInItsGroup) {
             if (key.starts_with("LevelOpen") && key != "LevelOpen")
                 written.push_back(key + "=" + std::to_string(value));
         EXPECT_EQ(written, c.key ? std::vector<std::string>{std::string(c.key) + "=1"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(GameDialogsTest, ASuccessKeepsTheStoryLevelWonAndItsBestKills) {
+    struct Case {
+        int scene, enemies, animals, police;
+        int level; // the story's number of that scene
+        int best;  // after an earlier win with 9 kills
+    };
+    for (const Case& c : {Case{3, 2, 8, 0, 1, 10}, Case{5, 5, 0, 0, 3, 9}, Case{22, 0, 0, 12, 20, 12}}) {
+        SCOPED_TRACE(::testing::Message() << "scene " << c.scene);
+        log.clear();
+        TimedFixture t;
+        Prefs::setInts(LevelResults::win(LevelResults::kStory, c.level, 9));
+        t.open(c.scene);
+        t.frame();
+        TimeController::enemyCounter = c.enemies;
+        TimeController::animalCounter = c.animals;
+        TimeController::policeCounter = c.police;
+        t.dialogs->Dia_Success();
+        EXPECT_EQ(Prefs::getInt("LevelWon.story." + std::to_string(c.level)), 1);
+        EXPECT_EQ(Prefs::getInt("LevelBest.story." + std::to_string(c.level)), c.best);
+        EXPECT_FALSE(LevelResults::of(LevelResults::kRobot, c.level).won) << "the robots' own stay apart";
     }
 }
 
