@@ -169,6 +169,22 @@ TEST_F(SettingsScreenTest, ItOpensOverTheRobotMissionsPauseDialogAndTheWayHomeSt
     EXPECT_TRUE(home.arrived()) << home.taken();
 }
 
+TEST_F(SettingsScreenTest, ItOpensOverAStoryScenesPauseDialog) {
+    // One generator writes every story scene's pause dialog: the first stands for them all.
+    engine->scenes().loadScene("level1");
+    frames(2);
+    ASSERT_EQ(engine->scenes().activeSceneName(), "level1");
+    engine->world().findWithTag("MainCamera")->getComponent<GameDialogs>()->Pause();
+    frames(1);
+    tap("Canvas/Paused/Panel/Settings");
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_FALSE(engine->world().system<UiSystem>()->click("Canvas/Paused/Panel/Home")) << "covered";
+    tap("SettingsScreen/Body/Panel/Back");
+    frames(1);
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_TRUE(engine->world().find("Canvas/Paused")->activeSelf()) << "back on the pause dialog";
+}
+
 TEST_F(SettingsScreenTest, TheLayoutFitsWideAndTallScreens) {
     for (const auto& [w, h] :
          {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{800, 600}, std::pair{2560, 1080}}) {

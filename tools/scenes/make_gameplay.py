@@ -176,9 +176,8 @@ def hold_button(name, sprite, anchor, pos, size, active=True, caption=None, colo
               comps=[image(sprite, color=color), comp("Button", onClick=[])], children=children)
 
 
-def settings_button(anchor, pos, size, pivot=None):
-    # Opens the settings screen over the dialog (SettingsButton, its click bound to itself).
-    path = "Canvas/PauseDialog/Panel/Settings"
+def settings_button(anchor, pos, size, pivot=None, path="Canvas/PauseDialog/Panel/Settings"):
+    # Opens the settings screen over the dialog (SettingsButton, its click bound to itself at `path`).
     b = button("Settings", None, [call(path, "SettingsButton", "OpenSettings")], anchor=anchor, pivot=pivot,
                pos=pos, size=size, caption="SETTINGS", caption_size=24, color=PANEL_EDGE, rounded=14)
     b["components"].append(comp("SettingsButton"))

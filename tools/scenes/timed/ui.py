@@ -203,10 +203,13 @@ def dialogs(win_words, board=False):
                                                               [retry, home, levels])])
     timesup = g.obj("TimesUp", active=False, children=[card("TIME'S UP", "#ffb14a", "Be quicker next time.",
                                                             [retry, home, levels])])
-    paused = g.obj("Paused", active=False, children=[panel_box("Panel", (520, 360), [
+    # Resume, then the settings, above the row of retry and home (whose tops are 108 up from the bottom).
+    paused = g.obj("Paused", active=False, children=[panel_box("Panel", (520, 420), [
         label("Title", "PAUSED", 50, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -28), box=(480, 66)),
         button("Resume", "buttonGreen", [dlg("Btn_Resume")], anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -112),
-               size=(300, 80), caption="RESUME", caption_size=34)] + row([retry, home]))])
+               size=(300, 80), caption="RESUME", caption_size=34),
+        g.settings_button(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -208), size=(300, 60),
+                          path="Canvas/Paused/Panel/Settings")] + row([retry, home]))])
     loading = dim("Loading", [label("Text", "LOADING...", 54, GOLD, box=(600, 90))])
     find_comp(loading, "Image")["fields"]["color"] = [0.03, 0.05, 0.1, 0.96]
     return [dim("AllBG", []), paused, success, failed, gameover, timesup, loading]
