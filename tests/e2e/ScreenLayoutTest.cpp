@@ -9,6 +9,7 @@
 #include "mission/CustomContoller.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Camera.h"
+#include "platform/core/FrameTimeText.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/kits/OverlayUi.h"
@@ -124,7 +125,14 @@ protected:
                 }
                 if (!behind) out.push_back({s->gameObject().path(), &s->transform(), r, {}});
             }
+        out.push_back(frameTimeReadOut());
         return out;
+    }
+    // The desktop's frame-time read-out, drawn over everything when it is on.
+    static Widget frameTimeReadOut() {
+        const FrameTimeText::Box b = FrameTimeText::place(Screen::width(), Screen::height());
+        const float h = static_cast<float>(Screen::height());
+        return {"the frame-time read-out", nullptr, Rect{{b.x, h - b.y - b.height}, {b.x + b.width, h - b.y}}, {}};
     }
 
     void expectLaidOut(const std::string& where) {
@@ -145,6 +153,18 @@ protected:
                 if (!a.text.empty() && a.text == b.text) continue; // a shadow
                 EXPECT_FALSE(overlap(a.rect, b.rect)) << a.what << " overlaps " << b.what;
             }
+        }
+    }
+
+    // The story scenes' own layout has checks of its own; here only the read-out is checked there.
+    void expectReadOutClear(const std::string& where) {
+        SCOPED_TRACE(where + " at " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
+        const Widget readOut = frameTimeReadOut();
+        const Rect banner = banner_->transform().gameObject().getComponent<RectTransform>()->screenRect();
+        EXPECT_FALSE(overlap(readOut.rect, banner)) << "the read-out lies over the advert banner";
+        for (const Widget& w : widgets()) {
+            if (!w.at) continue;
+            EXPECT_FALSE(overlap(readOut.rect, w.rect)) << "the read-out lies over " << w.what;
         }
     }
 
@@ -231,6 +251,21 @@ TEST_F(ScreenLayout, MissionScreensFitEveryWindowShapeInEveryForm) {
 
         startMission(1, 1);
         expectLaidOut("level 1 on foot");
+    }
+}
+
+TEST_F(ScreenLayout, TheFrameTimeReadOutLeavesTheStoryScreensClear) {
+    for (const Vec2 size : kSizes) {
+        Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        open("level1");
+        expectReadOutClear("the story card");
+        click("Canvas/Briefing/Story/Next", 180);
+        click("Canvas/Briefing/Tips/Next", 210);
+        expectReadOutClear("the mission panel");
+        click("Canvas/Mission/Play", 30);
+        expectReadOutClear("play");
+        click("Canvas/HUD/Corner/Pause");
+        expectReadOutClear("the pause dialog");
     }
 }
 

@@ -152,8 +152,12 @@ int runDesktop(Engine& engine, const Options& o) {
         const double dt = std::min(real, 0.1);
         smoothed = FrameTimeText::smooth(smoothed, static_cast<float>(real));
         engine.frame(dt, real);
-        if (PlayerSettings::on(Id::FrameTime))
-            renderer.overlayText(FrameTimeText::format(smoothed), 12, 30, 22, {1, 1, 1, 1});
+        if (PlayerSettings::on(Id::FrameTime)) {
+            const FrameTimeText::Box at = FrameTimeText::place(w, h);
+            const std::string text = FrameTimeText::format(smoothed);
+            renderer.overlayText(text, at.textX(renderer.textWidth(text, at.size)), at.baseline(), at.size,
+                                 {1, 1, 1, 1});
+        }
         renderer.render(engine.world(), w, h);
         ++frames;
         const bool lastFrame = (o.frames && frames >= *o.frames) || (o.seconds && Time::unscaledTime() >= *o.seconds);

@@ -518,6 +518,8 @@ void Renderer::bakeFont(const std::string& fontPath) {
     });
 }
 
+float Renderer::textWidth(const std::string& text, float size) const { return impl_->font.width(text, size); }
+
 void Renderer::overlayText(const std::string& text, float x, float y, float size, Color color) {
     impl_->overlays.push_back({text, x, y, size, color});
 }

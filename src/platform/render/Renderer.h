@@ -40,6 +40,8 @@ public:
     const RenderQuality& quality() const;
     // Text drawn over everything (the frame-time read-out), in pixels from the top left.
     void overlayText(const std::string& text, float x, float y, float size, Color color);
+    // The width in pixels that text takes at that size, to place it.
+    float textWidth(const std::string& text, float size) const;
     // Reads the back buffer into `path` as PNG; false on failure.
     bool screenshot(const std::string& path, int width, int height);
 
