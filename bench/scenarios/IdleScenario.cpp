@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace zk {
@@ -38,14 +39,18 @@ std::optional<double> cpuSeconds(int pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-bool measure(bool vsync, int seconds) {
+// `scene` empty: the game as it starts, on the main menu.
+bool measure(bool vsync, int seconds, const std::string& scene = "") {
     const std::string dir = GameRig::makeTempDir("zk-idle");
     Prefs::open(dir);
     PlayerSettings::set(PlayerSettings::Id::Vsync, vsync ? 1 : 0);
     Prefs::close();
     const int settle = 2;
-    ChildProcess game({ZK_EXE, "--seconds", std::to_string(seconds + settle + 2), "--data-dir", dir});
-    bool ok = game.waitForErrorLine("first frame shown: scene \"MainMenu\"").has_value();
+    std::vector<std::string> args{ZK_EXE, "--seconds", std::to_string(seconds + settle + 2), "--data-dir", dir};
+    if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
+    ChildProcess game(args);
+    const std::string shown = scene.empty() ? "MainMenu" : scene;
+    bool ok = game.waitForErrorLine("first frame shown: scene \"" + shown + "\"").has_value();
     std::optional<double> before, after;
     std::chrono::steady_clock::time_point from, to;
     if (ok) {
@@ -63,8 +68,8 @@ bool measure(bool vsync, int seconds) {
         return false;
     }
     const double wall = std::chrono::duration<double>(to - from).count();
-    printFigure(std::string("main menu idling in a window, vsync ") + (vsync ? "on" : "off") +
-                    ", CPU share of one core",
+    const std::string what = scene.empty() ? "main menu" : scene;
+    printFigure(what + " idling in a window, vsync " + (vsync ? "on" : "off") + ", CPU share of one core",
                 100.0 * (*after - *before) / wall, "%", 1);
     return true;
 }
@@ -78,7 +83,9 @@ int runIdle(int seconds) {
         return 1;
     }
     seconds = std::max(seconds, 2);
-    const bool ok = measure(true, seconds) && measure(false, seconds);
+    // The menu's city turns under its camera, so every frame is a new picture; the level select
+    // stands still until it is touched, which a still screen costs.
+    const bool ok = measure(true, seconds) && measure(false, seconds) && measure(true, seconds, "LevelSelect");
     printLoadAverage("idle");
     return ok ? 0 : 1;
 }

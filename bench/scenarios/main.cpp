@@ -11,7 +11,8 @@
 //                        missions played in turn
 //   render FRAMES        drawing level 5 in play at 1280x720 (needs a display)
 //   render-scene SCENE   drawing a story scene as the autopilot plays it (needs a display)
-//   idle SECONDS         CPU share of the main menu idling in a window, vsync on and off
+//   idle SECONDS         CPU share of the main menu idling in a window, vsync on and off,
+//                        and of the level select (a still screen)
 //                        (needs a display)
 // All run headless in this process except where they start the executable, and the drawing.
 // A story scene's figures read "not available" while the build list lacks the scene.

@@ -18,4 +18,9 @@ double FramePacer::sleepAfter(double frameSeconds) const {
     return frameSeconds < period_ ? period_ - frameSeconds : 0;
 }
 
+double FramePacer::sleepAfterStill(double frameSeconds) const {
+    if (!(frameSeconds >= 0)) return 0;
+    return frameSeconds < period_ ? period_ - frameSeconds : 0;
+}
+
 } // namespace zk

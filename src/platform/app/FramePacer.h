@@ -3,7 +3,7 @@
 // waits for the display's refresh, and nothing more is needed; without it, or where vsync is
 // asked for but the swap does not wait (a virtual display, some compositors), the player sleeps
 // out the rest of the display's frame. So an idle menu costs a frame's work per refresh, not a
-// whole core.
+// whole core, and a still one (nothing drawn, PictureWatch) only the game's frame.
 namespace zk {
 
 class FramePacer {
@@ -18,6 +18,9 @@ public:
     // Seconds to sleep after a frame that took `frameSeconds` since the last one began
     // (its work and its swap).
     double sleepAfter(double frameSeconds) const;
+    // The same after a frame that drew nothing (the picture on the screen still stood): no swap
+    // waited, so the rest of the display's frame is slept out, vsync or not.
+    double sleepAfterStill(double frameSeconds) const;
 
 private:
     double period_ = 1.0 / 60;

@@ -35,17 +35,23 @@ void Transform::unwatch() {
     moveHeard_ = false;
 }
 
+// A write of the value already there still marks the pose (physics hears of every write), but
+// only a new value counts as a move that a picture would show.
 void Transform::setLocalPosition(const Vec3& p) {
+    if (p != localPosition_) ++moves_;
     localPosition_ = p;
     markDirty();
 }
 
 void Transform::setLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    const Quat n = glm::normalize(q);
+    if (n != localRotation_) ++moves_;
+    localRotation_ = n;
     markDirty();
 }
 
 void Transform::setLocalScale(const Vec3& s) {
+    if (s != localScale_) ++moves_;
     localScale_ = s;
     markDirty();
 }
@@ -118,6 +124,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     for (Transform* t = newParent; t; t = t->parent_)
         if (t == this) return; // a transform cannot become its own descendant
+    ++moves_;
     const Vec3 p = position();
     const Quat r = rotation();
     const Vec3 s = lossyScale();

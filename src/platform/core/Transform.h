@@ -80,6 +80,10 @@ class Transform final : public Component {
 
     // Moves on each time the world pose changes; lets physics tell moved objects apart.
     std::uint32_t version() const { return version_; }
+    // Moves on with every new value written to any transform's pose, and with every new parent:
+    // nothing has moved anywhere while it stands still (the desktop player keeps a still
+    // picture on the screen then). Writing the value a transform already has is no move.
+    static std::uint64_t moves() { return moves_; }
 
     // A watcher hears of the first change to the world pose after it last called clearMoved(), so
     // a transform moved many times between two looks costs one call; a parent's move counts. Watches
@@ -108,6 +112,7 @@ private:
     TransformWatcher* watcher_ = nullptr;
     std::uint32_t watches_ = 0;
     bool moveHeard_ = false;
+    static inline std::uint64_t moves_ = 0;
 };
 
 } // namespace zk

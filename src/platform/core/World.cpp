@@ -44,6 +44,7 @@ GameObject& World::makeObject(std::string name, Transform* parent, bool isTempla
     if (parent) {
         ref.transform_->parent_ = parent;
         parent->children_.push_back(ref.transform_);
+        ++Transform::moves_;
         ref.transform_->markDirty();
     }
     return ref;
@@ -170,6 +171,7 @@ GameObject* World::cloneTree(const GameObject& src, Transform* parent, std::vect
     dst.transform_->localPosition_ = src.transform_->localPosition_;
     dst.transform_->localRotation_ = src.transform_->localRotation_;
     dst.transform_->localScale_ = src.transform_->localScale_;
+    ++Transform::moves_;
     dst.transform_->markDirty();
     map.emplace_back(src.handle(), dst.handle());
     map.emplace_back(src.transform_->handle(), dst.transform_->handle());

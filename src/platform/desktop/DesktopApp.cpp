@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/FramePacer.h"
+#include "platform/app/PictureWatch.h"
 #include "platform/app/Options.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataFile.h"
@@ -17,6 +18,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -32,6 +34,15 @@ RenderQuality qualityFromSettings() {
     q.detail = PlayerSettings::get(Id::Detail);
     q.scale = static_cast<float>(PlayerSettings::get(Id::RenderScale)) / 100.0f;
     return q;
+}
+
+// The graphics settings and the read-out, as part of what the picture depends on.
+std::uint64_t lookOf(const RenderQuality& q, bool readOut) {
+    std::uint64_t k = q.shadows ? 1 : 0;
+    k = k * 16384 + static_cast<std::uint64_t>(q.shadowMapSize);
+    k = k * 4 + static_cast<std::uint64_t>(q.detail);
+    k = k * 1024 + static_cast<std::uint64_t>(q.scale * 100.0f);
+    return k * 2 + (readOut ? 1 : 0);
 }
 
 // What the window shows as the settings say, applied when they change: the command line's size
@@ -107,7 +118,8 @@ int runDesktop(Engine& engine, const Options& o) {
     pacer.setRefresh(window.refreshRate());
     settings.applyAll();
     DesktopEvents events;
-    long long frames = 0;
+    PictureWatch watch;
+    long long frames = 0, drawn = 0;
     bool shot = false, tried = false;
     bool minimised = false;
     int framesHidden = 0;
@@ -133,6 +145,7 @@ int runDesktop(Engine& engine, const Options& o) {
         }
         if (req.focusLost) Application::setFocused(false);
         if (req.focusGained || req.restored) Application::setFocused(true);
+        if (req.exposed) watch.forget();
         if (req.minimised) minimised = true, framesHidden = 0;
         if (req.restored || req.focusGained) minimised = false;
         settings.apply();
@@ -152,27 +165,35 @@ int runDesktop(Engine& engine, const Options& o) {
         const double dt = std::min(real, 0.1);
         smoothed = FrameTimeText::smooth(smoothed, static_cast<float>(real));
         engine.frame(dt, real);
-        if (PlayerSettings::on(Id::FrameTime)) {
-            const FrameTimeText::Box at = FrameTimeText::place(w, h);
-            const std::string text = FrameTimeText::format(smoothed);
-            renderer.overlayText(text, at.textX(renderer.textWidth(text, at.size)), at.baseline(), at.size,
-                                 {1, 1, 1, 1});
-        }
-        renderer.render(engine.world(), w, h);
         ++frames;
         const bool lastFrame = (o.frames && frames >= *o.frames) || (o.seconds && Time::unscaledTime() >= *o.seconds);
-        if (lastFrame && !o.screenshot.empty()) {
-            shot = renderer.screenshot(o.screenshot, w, h);
-            tried = true;
+        // The read-out's figure moves every frame; its going must be drawn too.
+        const bool readOut = PlayerSettings::on(Id::FrameTime);
+        const bool changed = watch.changed(engine.world(), w, h, lookOf(renderer.quality(), readOut));
+        const bool draw = changed || readOut || lastFrame;
+        if (draw) {
+            if (readOut) {
+                const FrameTimeText::Box at = FrameTimeText::place(w, h);
+                const std::string text = FrameTimeText::format(smoothed);
+                renderer.overlayText(text, at.textX(renderer.textWidth(text, at.size)), at.baseline(), at.size,
+                                     {1, 1, 1, 1});
+            }
+            renderer.render(engine.world(), w, h);
+            if (lastFrame && !o.screenshot.empty()) {
+                shot = renderer.screenshot(o.screenshot, w, h);
+                tried = true;
+            }
+            window.swap();
+            engine.frameShown();
+            ++drawn;
         }
-        window.swap();
-        engine.frameShown();
         if (lastFrame) break;
         const double took = std::chrono::duration<double>(Clock::now() - frameStart).count();
-        if (const double sleep = pacer.sleepAfter(took); sleep > 0)
+        if (const double sleep = draw ? pacer.sleepAfter(took) : pacer.sleepAfterStill(took); sleep > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         frameStart = Clock::now();
     }
+    Log::info("desktop: {} frames, {} of them drawn (the others left a still picture up)", frames, drawn);
     engine.world().clear(); // the scene's components go while the GL context still exists
     if (tried && !shot) {
         std::fprintf(stderr, "zarnovik: the screenshot '%s' was not written (the log says why)\n",

@@ -99,7 +99,9 @@ DesktopEvents::Requests DesktopEvents::pump(const GlWindow& win) {
             case SDL_WINDOWEVENT_FOCUS_LOST: req.focusLost = true; break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: req.focusGained = true; break;
             case SDL_WINDOWEVENT_MINIMIZED: req.minimised = req.focusLost = true; break;
-            case SDL_WINDOWEVENT_RESTORED: req.restored = true; break;
+            case SDL_WINDOWEVENT_RESTORED: req.restored = req.exposed = true; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: req.exposed = true; break;
             default: break;
             }
             break;

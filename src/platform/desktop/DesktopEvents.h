@@ -17,6 +17,7 @@ public:
         bool focusGained = false;
         bool minimised = false;
         bool restored = false; // shown again after being minimised
+        bool exposed = false;  // what the window showed is lost (uncovered, resized, restored)
     };
     DesktopEvents() = default;
     ~DesktopEvents();

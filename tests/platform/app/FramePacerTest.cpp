@@ -20,6 +20,13 @@ TEST(FramePacer, WithoutVsyncOrWithAVsyncThatDoesNotWaitFramesKeepToTheDisplaysR
         p.setVsync(c.vsync);
         EXPECT_NEAR(p.sleepAfter(c.took), c.sleep, 1e-9) << c.vsync << " " << c.took;
     }
+    // A frame that drew nothing had no swap to wait in: the rest of the period, vsync or not.
+    for (const bool vsync : {true, false}) {
+        p.setVsync(vsync);
+        EXPECT_NEAR(p.sleepAfterStill(0.002), 0.018, 1e-9) << vsync;
+        EXPECT_EQ(p.sleepAfterStill(0.03), 0) << vsync;
+        EXPECT_EQ(p.sleepAfterStill(-1), 0) << vsync;
+    }
     for (double bad : {0.0, 5.0, 5000.0, -60.0}) {
         p.setRefresh(bad);
         EXPECT_DOUBLE_EQ(p.period(), 1.0 / 60) << bad;
