@@ -17,7 +17,7 @@ GameObject* badgeOf(const GameObject& button) {
 
 } // namespace
 
-void LevelBadge::show(GameObject& button, const std::string& text) {
+void LevelBadge::show(GameObject& button, const std::string& text, float height) {
     GameObject* badge = badgeOf(button);
     if (!badge) {
         badge = &button.world().createObject(kName, &button.transform());
@@ -25,8 +25,8 @@ void LevelBadge::show(GameObject& button, const std::string& text) {
         rt->anchorMin = {0, 0};
         rt->anchorMax = {1, 0};
         rt->pivot = {0.5f, 0};
-        rt->sizeDelta = {-8, 26};
-        rt->setAnchoredPosition({0, 4});
+        rt->sizeDelta = {-8, height};
+        rt->setAnchoredPosition({0, height < 20 ? 2.0f : 4.0f});
         auto* strip = badge->addComponent<Image>();
         strip->color = {0.05f, 0.35f, 0.15f, 0.85f};
         strip->rounded = 8;

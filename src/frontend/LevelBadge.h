@@ -12,7 +12,8 @@ class GameObject;
 class LevelBadge {
 public:
     static constexpr const char* kName = "Result";
-    static void show(GameObject& button, const std::string& text);
+    // `height`: of the strip, which stands 4 units clear of the foot (2 when it is under 20).
+    static void show(GameObject& button, const std::string& text, float height = 26);
     // The text shown on the button, empty when it has none.
     static std::string shown(const GameObject& button);
 };

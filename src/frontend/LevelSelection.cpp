@@ -1,7 +1,9 @@
 #include "frontend/LevelSelection.h"
 
 #include "frontend/FrontEndScenes.h"
+#include "frontend/LevelBadge.h"
 #include "frontend/StoryProgress.h"
+#include "mission/LevelResults.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -20,6 +22,9 @@
 
 namespace zk {
 namespace {
+
+// A won level's result along the foot of its button, under the name (the buttons are short).
+constexpr float kBadgeHeight = 18;
 
 using Panel = Ref<GameObject> LevelSelection::*;
 
@@ -140,6 +145,12 @@ void LevelSelection::start() {
             for (Transform* child : levels[entry]->transform().children())
                 if (child->gameObject().name() == kLockName) child->gameObject().setActive(false);
         }
+    // Won levels show it, with their most kills (a story clock is there to be survived, not beaten).
+    for (std::size_t i = 0; i < levels.size() && i < static_cast<std::size_t>(StoryProgress::kLevels); ++i) {
+        const LevelResults::Result r = LevelResults::of(LevelResults::kStory, static_cast<int>(i) + 1);
+        if (r.won && levels[i])
+            LevelBadge::show(*levels[i], LevelResults::text(r, LevelResults::Kind::Kills), kBadgeHeight);
+    }
     bool won = true;
     for (int g = 0; g < StoryProgress::kGroups; ++g) won = won && storyKey(g, StoryProgress::kLevelsPerGroup) == 1;
     if (level16) level16->setActive(won);

@@ -2,7 +2,8 @@
 // The story screen: fifteen story levels in three groups of five (Story 1 to 3), each opening
 // a briefing panel whose start loads the level's own scene, "level1" to "level16". The first
 // button of each group is always open; the story keys (StoryProgress) open the others, and hide
-// the padlock of the buttons they open (a child named "Lock", where a button has one). The
+// the padlock of the buttons they open (a child named "Lock", where a button has one). A
+// won level's button shows it with its best kills (LevelBadge, LevelResults' family "story"). The
 // sixteenth level has no button: its 3D object "level16" is shown once the three groups are won
 // and is reached by touch.
 //

@@ -7,6 +7,7 @@
 #include "game/GameSession.h"
 #include "game/GameStart.h"
 #include "mission/CustomContoller.h"
+#include "mission/LevelResults.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Camera.h"
 #include "platform/core/FrameTimeText.h"
@@ -211,6 +212,8 @@ TEST_F(ScreenLayout, FrontEndScreensFitEveryWindowShape) {
         expectLaidOut("the level select");
         open("NumberedSelect");
         expectLaidOut("the numbered screen");
+        // Every level won, with a three-figure score, so that the buttons' results are laid out too.
+        for (int level = 1; level <= 15; ++level) Prefs::setInts(LevelResults::win(LevelResults::kStory, level, 123));
         open("StorySelect");
         expectLaidOut("the story screen");
         click("Canvas/Levels/Group1/Level1");

@@ -1,6 +1,8 @@
 #include "frontend/LevelSelection.h"
+#include "frontend/LevelBadge.h"
 #include "frontend/StoryProgress.h"
 #include "frontend/StoryScreensFixture.h"
+#include "mission/LevelResults.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/kits/android/AndroidBridge.h"
@@ -59,6 +61,20 @@ TEST_F(StoryScreenTest, StoryKeysOfValueOneOpenTheNextButtonOfTheirGroup) {
             }
         }
     }
+}
+
+TEST_F(StoryScreenTest, WonLevelsShowItWithTheirMostKills) {
+    clearKeys();
+    Prefs::setInts(LevelResults::win(LevelResults::kStory, 1, 12));
+    Prefs::setInts(LevelResults::win(LevelResults::kStory, 7, 0));
+    Prefs::setInts(LevelResults::win(LevelResults::kRobot, 2, 30)); // the robots' own: not here
+    openStory();
+    struct Case {
+        int button;
+        const char* shown;
+    };
+    for (const Case c : {Case{1, "WON  12 KILLS"}, Case{7, "WON"}, Case{2, ""}, Case{15, ""}})
+        EXPECT_EQ(LevelBadge::shown(object(fmt::format("Grid/Story{}", c.button))), c.shown) << c.button;
 }
 
 TEST_F(StoryScreenTest, TheSixteenthLevelShowsOnceTheThreeGroupsAreWon) {

@@ -183,8 +183,9 @@ def story_button(level):
     first = (level - 1) % 5 == 0
     children = [
         label("Number", str((level - 1) % 5 + 1), 30, INK, anchor=(0, 0.5), pivot=(0, 0.5), pos=(10, 0), box=(34, 56)),
-        # Clear of the padlock, which goes once the level is open.
-        ui("Name", anchor=(0, 0.5), pivot=(0, 0.5), pos=(46, 0), size=(148 if first else 106, 52),
+        # Clear of the padlock, which goes once the level is open, and of the foot's 20 units, where
+        # a won level shows its result (LevelBadge).
+        ui("Name", anchor=(0, 0.5), pivot=(0, 0.5), pos=(46, 10), size=(148 if first else 106, 36),
            comps=[text(title, 17, INK, "MiddleLeft", best_fit=True, min_size=11)]),
     ]
     if not first:
