@@ -288,8 +288,8 @@ void GameDialogs::Dia_Success() {
     // The win and its kills of every kind, for the story's level buttons. Police kills fail
     // every scene but the police one, so only there does a success count any.
     const int level = MissionScene::buildIndex() - kStoryLevelOffset;
-    const int kills = addWithoutOverflow(addWithoutOverflow(TimeController::enemyCounter, TimeController::animalCounter),
-                                         TimeController::policeCounter);
+    const int beasts = addWithoutOverflow(TimeController::enemyCounter, TimeController::animalCounter);
+    const int kills = addWithoutOverflow(beasts, TimeController::policeCounter);
     if (level >= 1)
         for (auto& v : LevelResults::win(LevelResults::kStory, level, kills)) progress.push_back(std::move(v));
     Prefs::setInts(progress);

@@ -2,8 +2,8 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/FramePacer.h"
-#include "platform/app/PictureWatch.h"
 #include "platform/app/Options.h"
+#include "platform/app/PictureWatch.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/FrameTimeText.h"

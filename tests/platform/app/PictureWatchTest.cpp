@@ -53,8 +53,7 @@ protected:
     ~PictureWatchTest() override { Prefs::close(); }
     void frame() { engine->frame(1.0 / 60, 1.0 / 60); }
     // Whether the frame after `change` draws, the picture having been drawn and seen still.
-    bool drawsAfter(const std::function<void()>& change, int width = 1280, int height = 720,
-                    std::uint64_t extra = 0) {
+    bool drawsAfter(const std::function<void()>& change, int width = 1280, int height = 720, std::uint64_t extra = 0) {
         for (int i = 0; i < 3; ++i) watch.changed(engine->world(), 1280, 720, 0);
         EXPECT_FALSE(watch.changed(engine->world(), 1280, 720, 0)) << "still before the change";
         change();
@@ -83,7 +82,11 @@ TEST_F(PictureWatchTest, EveryChangeTheRendererShowsAsksForAPictureAndNothingEls
     };
     const Case cases[] = {
         {"nothing", [] {}, false},
-        {"an object moves", [&] { mesh->transform().translate({0, 0.01f, 0}); }, true},
+        {"an object moves",
+         [&] {
+             mesh->transform().translate({0, 0.01f, 0});
+         },
+         true},
         {"a pose written again as it was (a follow camera over a frozen game)",
          [&] { camera->transform().setLocalPosition(camera->transform().localPosition()); }, false},
         {"a new parent", [&] { line->transform().setParent(&mesh->transform(), false); }, true},
