@@ -16,6 +16,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -35,6 +36,19 @@ public:
     void vec(Vec2 v) { number(v.x), number(v.y); }
     void vec(const Vec3& v) { number(v.x), number(v.y), number(v.z); }
     void colour(const Color& c) { number(c.r), number(c.g), number(c.b), number(c.a); }
+    // Poses to 1/4096 of a unit: a pose worked out again each frame over a frozen game (a
+    // rotation turned to a quaternion and back, by two writers) wanders in its last bits, which
+    // no pixel shows; a real move, however slow, crosses a step soon enough.
+    void matrix(const Mat4& m) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                const float v = m[c][r];
+                // Past what a step can count (or not a number) the bits stand for themselves.
+                if (std::fabs(v) < 1e9f)
+                    word(static_cast<std::uint64_t>(std::llround(static_cast<double>(v) * 4096.0)));
+                else number(v);
+            }
+    }
     void text(const std::string& s) {
         word(s.size());
         std::uint64_t w = 0;
@@ -91,6 +105,23 @@ bool PictureWatch::particlesShow() {
     return false;
 }
 
+std::uint64_t PictureWatch::view() {
+    Mixer h;
+    for (const Camera* c : Camera::allEnabled()) h.pointer(c), h.matrix(c->transform().localToWorld());
+    return h.value();
+}
+
+std::uint64_t PictureWatch::poses(World& world) {
+    Mixer h;
+    for (const MeshRenderer* m : RenderList<MeshRenderer>::all()) h.matrix(m->transform().localToWorld());
+    for (const LineRenderer* l : RenderList<LineRenderer>::all()) h.matrix(l->transform().localToWorld());
+    for (const Light* l : RenderList<Light>::all()) h.matrix(l->transform().localToWorld());
+    for (const ParticleEffect* e : RenderList<ParticleEffect>::all()) h.matrix(e->transform().localToWorld());
+    if (UiSystem* ui = world.system<UiSystem>())
+        for (const SpriteRenderer* s : ui->spriteRenderers()) h.matrix(s->transform().localToWorld());
+    return h.value();
+}
+
 std::uint64_t PictureWatch::look(World& world, int width, int height) {
     Mixer h;
     h.word(static_cast<std::uint64_t>(width)), h.word(static_cast<std::uint64_t>(height));
@@ -117,16 +148,29 @@ std::uint64_t PictureWatch::look(World& world, int width, int height) {
 }
 
 bool PictureWatch::changed(World& world, int width, int height, std::uint64_t extra) {
-    // A move anywhere is a new picture without looking further; the next still frame is looked
-    // at and drawn once more, which starts the comparison afresh.
-    if (const std::uint64_t moves = Transform::moves(); moves != moves_ || particlesShow()) {
-        moves_ = moves;
+    if (particlesShow()) {
         known_ = false;
         return true;
     }
+    if (const std::uint64_t moves = Transform::moves(); moves != moves_) {
+        moves_ = moves;
+        posesKnown_ = false;
+        // A view that turned or moved is a new picture whatever else stands: no need to look
+        // further (the main menu's turning city costs this much a frame, no more).
+        if (const std::uint64_t v = view(); v != view_) {
+            view_ = v;
+            known_ = false;
+            return true;
+        }
+    }
+    // Something was written, but the poses may have come back to where they were (an animated
+    // limb set by two writers in turn over a frozen game): what counts is where things stand.
+    if (!posesKnown_) {
+        poses_ = poses(world);
+        posesKnown_ = true;
+    }
     Mixer h;
-    h.word(look(world, width, height));
-    h.word(extra);
+    h.word(view_), h.word(poses_), h.word(look(world, width, height)), h.word(extra);
     if (known_ && h.value() == look_) return false;
     look_ = h.value();
     known_ = true;

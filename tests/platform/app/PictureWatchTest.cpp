@@ -89,6 +89,18 @@ TEST_F(PictureWatchTest, EveryChangeTheRendererShowsAsksForAPictureAndNothingEls
          true},
         {"a pose written again as it was (a follow camera over a frozen game)",
          [&] { camera->transform().setLocalPosition(camera->transform().localPosition()); }, false},
+        {"a pose moved and put back within the frame (two writers in turn)",
+         [&] {
+             const Vec3 p = mesh->transform().localPosition();
+             mesh->transform().setLocalPosition(p + Vec3(1, 0, 0));
+             mesh->transform().setLocalPosition(p);
+         },
+         false},
+        {"a pose off in its last bits, which no pixel shows",
+         [&] {
+             mesh->transform().translate({1e-6f, 0, 0});
+         },
+         false},
         {"a new parent", [&] { line->transform().setParent(&mesh->transform(), false); }, true},
         {"the camera turns", [&] { camera->transform().rotate(Vec3(0, 0.8f, 0)); }, true},
         {"the camera's background", [&] { camera->background.r = 0.1f; }, true},
