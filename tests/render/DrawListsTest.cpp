@@ -58,7 +58,8 @@ TEST(DrawLists, TheSunsPassKeepsTheCastersWhoseShadowCanReachTheView) {
     DrawLists lists;
     lists.collectView(view, eye, 600);
     lists.collectCasters(sun, toSun, 0.2f);
-    for (const Case& c : cases) EXPECT_EQ(holds(lists.casters(), c.at), c.kept) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(holds(lists.movingCasters(), c.at), c.kept) << c.name;
+    EXPECT_TRUE(DrawLists::empty(lists.stillCasters())) << "nothing has stood still yet";
     EXPECT_TRUE(holds(lists.view(), Vec3(0, 1, 10)));
     EXPECT_FALSE(holds(lists.view(), Vec3(0, 10, -12))) << "behind the camera";
     world.clear();
@@ -112,7 +113,7 @@ TEST(DrawLists, ACurvedPrimitiveTakesTheCoarsestMeshThatKeepsItsShape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mesh) + " at z " + std::to_string(c.at.z));
         EXPECT_EQ(levelOf(lists.view(), c.at), c.onScreen);
-        EXPECT_EQ(levelOf(lists.casters(), c.at), c.inTheShadowMap);
+        EXPECT_EQ(levelOf(lists.movingCasters(), c.at), c.inTheShadowMap);
     }
     // A lower level of detail lets the coarser meshes in sooner, never a finer one.
     DrawLists coarse;
@@ -148,7 +149,7 @@ TEST(DrawLists, TheCastersAreToBeDrawnAgainOnlyWhenTheyOrTheShadowBoxChanged) {
     DrawLists lists;
     auto changed = [&](const Mat4& sun) {
         lists.collectView(view, eye, 600);
-        return lists.collectCasters(sun, toSun, 0.14f);
+        return lists.collectCasters(sun, toSun, 0.14f).any();
     };
     const Mat4 sun = sunAt(Vec3(0, 0, 35));
     EXPECT_TRUE(changed(sun)) << "the first time";
@@ -174,6 +175,63 @@ TEST(DrawLists, TheCastersAreToBeDrawnAgainOnlyWhenTheyOrTheShadowBoxChanged) {
         EXPECT_TRUE(changed(c.sun)) << c.name;
         EXPECT_FALSE(changed(c.sun)) << c.name << ", then nothing more";
     }
+    world.clear();
+}
+
+// A caster in the same place for kStillFrames frames joins the still ones, whose map the renderer
+// keeps: then a moving caster changes only the moving set, a still one that moves leaves the
+// still set (changing it once), and a still caster counts in the box even where its shadow
+// cannot reach the view.
+TEST(DrawLists, CastersThatStayInPlaceJoinTheStillOnesAndLeaveThemWhenTheyMove) {
+    ASSERT_TRUE(MaterialLibrary::load(std::string(ZK_TEST_DATA_DIR) + "/render/materials.json"));
+    World world;
+    const auto ball = [&](const char* name, const Vec3& at) -> Transform& {
+        GameObject& o = world.createObject(name);
+        o.transform().setPosition(at);
+        o.addComponent<MeshRenderer>()->mesh = "sphere";
+        return o.transform();
+    };
+    Transform& house = ball("House", {0, 1, 10});
+    Transform& robot = ball("Robot", {2, 1, 12});
+    ball("Far behind", {0, 10, -40}); // its shadow misses the view
+    const Vec3 eye(0, 2, 0), toSun = glm::normalize(Vec3(0, 0.5f, -1));
+    const Mat4 view = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 200.0f) *
+                      glm::lookAt(eye, eye + Vec3(0, 0, 1), Vec3(0, 1, 0));
+    const Mat4 sun = glm::ortho(-100.0f, 100.0f, -100.0f, 100.0f, 1.0f, 400.0f) *
+                     glm::lookAt(toSun * 150.0f, Vec3(0), Vec3(0, 1, 0));
+    DrawLists lists;
+    float step = 0;
+    // One frame: the robot moves on (when asked), the rest stay.
+    const auto frame = [&](bool robotMoves) {
+        if (robotMoves) robot.setPosition({2, 1, 12 + (step += 0.01f)});
+        lists.collectView(view, eye, 600);
+        return lists.collectCasters(sun, toSun, 0.2f);
+    };
+    for (int i = 0; i < DrawLists::kStillFrames; ++i) frame(true);
+    EXPECT_TRUE(holds(lists.stillCasters(), {0, 1, 10}));
+    EXPECT_TRUE(holds(lists.stillCasters(), {0, 10, -40})) << "still, in the box";
+    EXPECT_FALSE(holds(lists.movingCasters(), {0, 1, 10}));
+    EXPECT_TRUE(holds(lists.movingCasters(), robot.position()));
+    frame(true);
+    struct Case {
+        const char* name;
+        bool robotMoves;
+        std::function<void()> change;
+        bool still, moving;
+    };
+    const Case cases[] = {
+        {"the robot moved on", true, [] {}, false, true},
+        {"nothing moved", false, [] {}, false, false},
+        {"the house moved", false, [&] { house.setPosition({0, 1, 10.5f}); }, true, true},
+        {"the house stood still again", false, [] {}, false, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const DrawLists::CasterChange got = frame(c.robotMoves);
+        EXPECT_EQ(got.still, c.still) << c.name;
+        EXPECT_EQ(got.moving, c.moving) << c.name;
+    }
+    EXPECT_TRUE(holds(lists.movingCasters(), {0, 1, 10.5f})) << "the house moves until it has stood still long enough";
     world.clear();
 }
 

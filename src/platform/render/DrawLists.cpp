@@ -134,17 +134,44 @@ bool DrawLists::same(const Lists& a, const Lists& b) {
     return true;
 }
 
-bool DrawLists::collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel) {
-    casters_.swap(lastCasters_);
-    for (List& l : casters_) {
+void DrawLists::clear(Lists& lists) {
+    for (List& l : lists) {
         l.instances.clear();
         l.mirrored = false;
     }
+}
+
+bool DrawLists::empty(const Lists& lists) {
+    return std::all_of(lists.begin(), lists.end(), [](const List& l) { return l.instances.empty(); });
+}
+
+DrawLists::CasterChange DrawLists::collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel) {
+    still_.swap(lastStill_);
+    moving_.swap(lastMoving_);
+    clear(still_);
+    clear(moving_);
+    ++call_;
     gatherCasters(lightViewProj, toSun, texel);
-    const bool changed = !haveLast_ || lightViewProj != lastLight_ || !same(casters_, lastCasters_);
+    // What left the box is forgotten: it starts again as moving when it comes back.
+    std::erase_if(places_, [&](const auto& p) { return p.second.seen != call_; });
+    CasterChange change;
+    change.still = !haveLast_ || lightViewProj != lastLight_ || !same(still_, lastStill_);
+    change.moving = change.still || !same(moving_, lastMoving_);
     lastLight_ = lightViewProj;
     haveLast_ = true;
-    return changed;
+    return change;
+}
+
+bool DrawLists::isStill(const Caster& c) {
+    Place& p = places_[c.renderer];
+    p.seen = call_;
+    if (p.frames > 0 && p.world == *c.world) {
+        p.frames = std::min(p.frames + 1, kStillFrames);
+    } else {
+        p.world = *c.world;
+        p.frames = 1;
+    }
+    return p.frames >= kStillFrames;
 }
 
 void DrawLists::gatherCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel) {
@@ -157,7 +184,8 @@ void DrawLists::gatherCasters(const Mat4& lightViewProj, const Vec3& toSun, floa
         const Vec3& centre = c.centre;
         const float radius = c.radius;
         if (!visible(box, centre, radius)) continue;
-        if (sweep) {
+        const bool still = isStill(c);
+        if (sweep && !still) {
             // The shadow's reach: from the caster away from the sun until below the lowest
             // thing in view. Cast out when one plane of the view has all of it outside.
             const float length = std::max(0.0f, (centre.y + radius - lowest_) / toSun.y);
@@ -172,7 +200,7 @@ void DrawLists::gatherCasters(const Mat4& lightViewProj, const Vec3& toSun, floa
         }
         const PrimitiveMesh primitive = c.renderer->primitive();
         const int level = detail(primitive, isCurved(primitive) ? curvedRadius(primitive, *c.world) / texel : 0, kShadowBudget);
-        add(casters_[mesh(primitive, level)], *c.renderer, *c.world);
+        add((still ? still_ : moving_)[mesh(primitive, level)], *c.renderer, *c.world);
     }
 }
 
@@ -184,7 +212,8 @@ std::size_t DrawLists::viewCount() const {
 
 std::size_t DrawLists::casterCount() const {
     std::size_t n = 0;
-    for (const List& l : casters_) n += l.instances.size();
+    for (const Lists* lists : {&still_, &moving_})
+        for (const List& l : *lists) n += l.instances.size();
     return n;
 }
 

@@ -27,6 +27,14 @@
 // same (nothing that casts moved, nor the view's shadow box), the shadow map drawn from them
 // still holds and is not drawn again.
 //
+// The casters come in two sets: the still ones (in the same place for the last kStillFrames
+// frames: the city) and the moving ones (the robots, the cars). The renderer keeps a map of the
+// still ones alone while they and the box stay, and makes the map the scene reads from a copy of
+// it with the moving ones drawn over: a depth map is the nearest of what was drawn into it,
+// whatever the order, so that is the map of them all. The still set is every still caster in
+// the box, not only those whose shadow reaches the view, so that turning the camera does not
+// change it (the others darken only texels nobody reads).
+//
 // A curved primitive goes in the list of the coarsest of its meshes that keeps within half a
 // pixel of its surface on screen, or within a quarter of a texel in the shadow map (a texel's
 // edge spans many pixels near the camera): most of them are far away or small, and each
@@ -36,6 +44,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace zk {
@@ -65,12 +74,19 @@ public:
     // The camera's lists, nearest to `eye` first as above; `pixelsPerUnit`: how many pixels a
     // world unit spans one unit in front of the eye.
     void collectView(const Mat4& viewProj, const Vec3& eye, float pixelsPerUnit);
-    // The shadow casters inside `lightViewProj` whose shadow along `-toSun` can reach the view
-    // of the last collectView, which must come first in the frame (it finds the casters);
-    // `texel` is a shadow-map texel's size in the world (the margin a filtered lookup reaches
-    // beyond its own texel). False when the casters and the box are those of the last call,
-    // whose shadow map, if it was drawn, still holds.
-    bool collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel);
+    // Frames a caster stays in place before it counts as still.
+    static constexpr int kStillFrames = 30;
+    // What differs from the last collectCasters: the still casters or the box (`still`), the
+    // moving casters (`moving`). Neither: the shadow map drawn the last time still holds.
+    struct CasterChange {
+        bool still = false, moving = false;
+        bool any() const { return still || moving; }
+    };
+    // The shadow casters inside `lightViewProj`: the still ones, and the moving ones whose
+    // shadow along `-toSun` can reach the view of the last collectView, which must come first
+    // in the frame (it finds the casters); `texel` is a shadow-map texel's size in the world
+    // (the margin a filtered lookup reaches beyond its own texel).
+    CasterChange collectCasters(const Mat4& lightViewProj, const Vec3& toSun, float texel);
     // The next collectCasters is to be drawn whatever it finds: the map was made anew.
     void forgetCasters() { haveLast_ = false; }
 
@@ -80,7 +96,9 @@ public:
     float screenBudget() const { return screenBudget_; }
 
     const Lists& view() const { return view_; }
-    const Lists& casters() const { return casters_; }
+    const Lists& stillCasters() const { return still_; }
+    const Lists& movingCasters() const { return moving_; }
+    static bool empty(const Lists& lists);
     std::size_t viewCount() const;
     std::size_t casterCount() const;
 
@@ -117,11 +135,22 @@ private:
     };
 
     static bool same(const Lists& a, const Lists& b);
+    static void clear(Lists& lists);
+    // Whether the caster has been in the same place for kStillFrames calls; counts this call.
+    bool isStill(const Caster& c);
 
-    Lists view_, casters_;
-    Lists lastCasters_; // of the call before
+    Lists view_, still_, moving_;
+    Lists lastStill_, lastMoving_; // of the call before
     Mat4 lastLight_{0.0f};
     bool haveLast_ = false;
+    // Each caster's place, kept while it is in the box, and the calls it has stayed there.
+    struct Place {
+        Mat4 world;
+        int frames = 0;
+        std::uint32_t seen = 0; // the call that last found it
+    };
+    std::unordered_map<const MeshRenderer*, Place> places_;
+    std::uint32_t call_ = 0;
     std::vector<Caster> shadowCasters_;
     std::array<std::vector<Instance>, kMeshes> sorted_;
     std::array<std::vector<Depth>, kMeshes> nearest_;

@@ -279,6 +279,9 @@ struct Renderer::Impl {
     GLuint instanceVbo = 0;
     GLuint fxVao = 0, fxVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
+    // The still casters' map alone (see DrawLists), drawn when a frame needs it.
+    GLuint stillFbo = 0, stillTex = 0;
+    bool stillDrawn = false; // and it holds the still casters collected last
     int shadowSize = 0; // of the texture made
     RenderQuality quality;
     GlSceneTarget sceneTarget;
@@ -346,13 +349,11 @@ struct Renderer::Impl {
         glGenVertexArrays(1, &emptyVao);
     }
 
-    void buildShadowMap(int size) {
-        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-        if (shadowTex) glDeleteTextures(1, &shadowTex);
-        shadowSize = size;
-        lists.forgetCasters(); // a new map holds no shadow yet
-        glGenTextures(1, &shadowTex);
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
+    static void buildDepthMap(int size, GLuint& fbo, GLuint& tex) {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (tex) glDeleteTextures(1, &tex);
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -360,11 +361,54 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void buildShadowMap(int size) {
+        shadowSize = size;
+        lists.forgetCasters(); // a new map holds no shadow yet
+        buildDepthMap(size, shadowFbo, shadowTex);
+        buildDepthMap(size, stillFbo, stillTex);
+        stillDrawn = false;
+    }
+
+    // The sun's pass into the map the scene reads. Where only moving casters changed, the still
+    // casters' map is copied in and the moving ones drawn over it; otherwise (the box moved, or
+    // there is nothing moving to draw over it) all of them are drawn, as one map.
+    void drawShadowMap(DrawLists::CasterChange change, const Mat4& lightView, const Mat4& lightViewProj) {
+        if (change.still) stillDrawn = false;
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        depth.use();
+        glUniformMatrix4fv(depth.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glViewport(0, 0, shadowSize, shadowSize);
+        const bool moving = !DrawLists::empty(lists.movingCasters());
+        const bool still = !DrawLists::empty(lists.stillCasters());
+        if (change.still || !moving || !still) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawInstances(lists.stillCasters(), lightView);
+            drawInstances(lists.movingCasters(), lightView);
+        } else {
+            if (!stillDrawn) {
+                glBindFramebuffer(GL_FRAMEBUFFER, stillFbo);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawInstances(lists.stillCasters(), lightView);
+                stillDrawn = true;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+            glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            drawInstances(lists.movingCasters(), lightView);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
@@ -574,27 +618,26 @@ void Renderer::render(World& world, int width, int height) {
         const Mat4 viewProj = projection * cam->viewMatrix();
         r.lists.collectView(viewProj, camPos, projection[1][1] * static_cast<float>(height) * 0.5f);
 
-        // Shadow map around where the camera looks.
-        const Vec3 focus = camPos + cam->transform().forward() * 35.0f;
-        const Mat4 lightView = glm::lookAt(focus + toSun * 150.0f, focus, std::fabs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
+        // Shadow map around where the camera looks, moved a whole texel at a time: the box stays
+        // (and so does the map of what stood still) while the camera moves within a texel, and
+        // a shadow's edge does not crawl along as the camera moves.
+        const float texel = 2 * kShadowHalfWidth / static_cast<float>(shadowSize);
+        const Vec3 up = std::fabs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        const Vec3 side = glm::normalize(glm::cross(-toSun, up)), lightUp = glm::cross(side, -toSun);
+        const Vec3 looked = camPos + cam->transform().forward() * 35.0f;
+        const auto snapped = [&](const Vec3& axis) { return axis * (std::round(glm::dot(looked, axis) / texel) * texel); };
+        const Vec3 focus = snapped(side) + snapped(lightUp) + snapped(toSun);
+        const Mat4 lightView = glm::lookAt(focus + toSun * 150.0f, focus, up);
         const Mat4 lightProj = glm::ortho(-kShadowHalfWidth, kShadowHalfWidth, -kShadowHalfWidth, kShadowHalfWidth, 1.0f, 400.0f);
         const Mat4 lightViewProj = lightProj * lightView;
         // Drawn again only when what casts or the box moved; nothing else draws into the map.
-        if (shadows &&
-            r.lists.collectCasters(lightViewProj, toSun, 2 * kShadowHalfWidth / static_cast<float>(shadowSize))) {
-            glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
-            glViewport(0, 0, shadowSize, shadowSize);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glEnable(GL_DEPTH_TEST);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(2.0f, 4.0f);
-            r.depth.use();
-            glUniformMatrix4fv(r.depth.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-            r.drawInstances(r.lists.casters(), lightView);
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            if (scaled) r.sceneTarget.bind(width, height);
-            glViewport(0, 0, width, height);
+        if (shadows) {
+            const DrawLists::CasterChange change = r.lists.collectCasters(lightViewProj, toSun, texel);
+            if (change.any()) {
+                r.drawShadowMap(change, lightView, lightViewProj);
+                if (scaled) r.sceneTarget.bind(width, height);
+                glViewport(0, 0, width, height);
+            }
         }
 
         // Scene.
