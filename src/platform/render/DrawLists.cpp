@@ -95,7 +95,7 @@ void DrawLists::collectView(const Mat4& viewProj, const Vec3& eye, float pixelsP
         const Mat4& world = r->transform().localToWorld();
         const Vec3 centre(world[3]);
         const float radius = boundingRadius(world);
-        if (r->castShadows) shadowCasters_.push_back({r, &world, centre, radius});
+        if (r->castShadows) shadowCasters_.push_back({r, &world, centre, radius, static_cast<std::uint32_t>(i)});
         if (!visible(viewFrustum_, centre, radius)) continue;
         anyInView_ = true;
         // The lowest corner of its box (a sheet of ground is wide but not deep).
@@ -150,10 +150,8 @@ DrawLists::CasterChange DrawLists::collectCasters(const Mat4& lightViewProj, con
     moving_.swap(lastMoving_);
     clear(still_);
     clear(moving_);
-    ++call_;
+    places_.resize(RenderList<MeshRenderer>::all().size());
     gatherCasters(lightViewProj, toSun, texel);
-    // What left the box is forgotten: it starts again as moving when it comes back.
-    std::erase_if(places_, [&](const auto& p) { return p.second.seen != call_; });
     CasterChange change;
     change.still = !haveLast_ || lightViewProj != lastLight_ || !same(still_, lastStill_);
     change.moving = change.still || !same(moving_, lastMoving_);
@@ -163,13 +161,11 @@ DrawLists::CasterChange DrawLists::collectCasters(const Mat4& lightViewProj, con
 }
 
 bool DrawLists::isStill(const Caster& c) {
-    Place& p = places_[c.renderer];
-    p.seen = call_;
-    if (p.frames > 0 && p.world == *c.world) {
+    Place& p = places_[c.slot];
+    if (p.renderer == c.renderer && p.world == *c.world) {
         p.frames = std::min(p.frames + 1, kStillFrames);
     } else {
-        p.world = *c.world;
-        p.frames = 1;
+        p = {c.renderer, *c.world, 1};
     }
     return p.frames >= kStillFrames;
 }

@@ -44,7 +44,6 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace zk {
@@ -132,6 +131,7 @@ private:
         const Mat4* world;
         Vec3 centre;
         float radius;
+        std::uint32_t slot; // in the render list
     };
 
     static bool same(const Lists& a, const Lists& b);
@@ -143,14 +143,16 @@ private:
     Lists lastStill_, lastMoving_; // of the call before
     Mat4 lastLight_{0.0f};
     bool haveLast_ = false;
-    // Each caster's place, kept while it is in the box, and the calls it has stayed there.
+    // Each caster's place when the box last held it and the calls it has stayed there, by its
+    // renderer's place in the render list. A slot that changes hands starts again; were a
+    // caster taken for still that is not, its move would change the still lists all the same,
+    // which is all the shadow map's upkeep relies on.
     struct Place {
-        Mat4 world;
+        const MeshRenderer* renderer = nullptr;
+        Mat4 world{0.0f};
         int frames = 0;
-        std::uint32_t seen = 0; // the call that last found it
     };
-    std::unordered_map<const MeshRenderer*, Place> places_;
-    std::uint32_t call_ = 0;
+    std::vector<Place> places_;
     std::vector<Caster> shadowCasters_;
     std::array<std::vector<Instance>, kMeshes> sorted_;
     std::array<std::vector<Depth>, kMeshes> nearest_;
