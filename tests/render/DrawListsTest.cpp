@@ -232,6 +232,18 @@ TEST(DrawLists, CastersThatStayInPlaceJoinTheStillOnesAndLeaveThemWhenTheyMove) 
         EXPECT_EQ(got.moving, c.moving) << c.name;
     }
     EXPECT_TRUE(holds(lists.movingCasters(), {0, 1, 10.5f})) << "the house moves until it has stood still long enough";
+    // Beyond the moving casters' footprint, the map of them all is the still casters' one: it
+    // holds the house's texel, and not the still one's far behind.
+    const auto texelOf = [&](const Vec3& at) {
+        const Vec4 p = sun * Vec4(at, 1);
+        return std::pair<int, int>((p.x * 0.5f + 0.5f) * 1000, (p.y * 0.5f + 0.5f) * 1000);
+    };
+    const DrawLists::Texels t = lists.movingFootprint(sun, 1000);
+    const auto inside = [&](std::pair<int, int> p) { return p.first >= t.x0 && p.first < t.x1 && p.second >= t.y0 && p.second < t.y1; };
+    EXPECT_TRUE(inside(texelOf({0, 1, 10.5f})));
+    EXPECT_TRUE(inside(texelOf({0, 1.5f, 10.5f}))) << "its top";
+    EXPECT_FALSE(inside(texelOf({0, 10, -40})));
+    EXPECT_LT(t.x1 - t.x0, 40) << "a few texels around what moves, not the map";
     world.clear();
 }
 

@@ -282,6 +282,9 @@ struct Renderer::Impl {
     // The still casters' map alone (see DrawLists), drawn when a frame needs it.
     GLuint stillFbo = 0, stillTex = 0;
     bool stillDrawn = false; // and it holds the still casters collected last
+    // Where the moving casters drawn last into the map the scene reads may lie: beyond it, that
+    // map is the still casters' one.
+    DrawLists::Texels movingDrawn;
     int shadowSize = 0; // of the texture made
     RenderQuality quality;
     GlSceneTarget sceneTarget;
@@ -390,6 +393,8 @@ struct Renderer::Impl {
         glViewport(0, 0, shadowSize, shadowSize);
         const bool moving = !DrawLists::empty(lists.movingCasters());
         const bool still = !DrawLists::empty(lists.stillCasters());
+        // The map the scene reads is drawn whole when the still map would not hold, or would
+        // not save drawing anything.
         if (change.still || !moving || !still) {
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -402,12 +407,18 @@ struct Renderer::Impl {
                 drawInstances(lists.stillCasters(), lightView);
                 stillDrawn = true;
             }
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-            glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            // Only where the last moving casters were is the still map copied back: a few
+            // robots cover a sliver of a city's map.
+            const DrawLists::Texels& t = movingDrawn;
+            if (!t.empty()) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+                glBlitFramebuffer(t.x0, t.y0, t.x1, t.y1, t.x0, t.y0, t.x1, t.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             drawInstances(lists.movingCasters(), lightView);
         }
+        movingDrawn = lists.movingFootprint(lightViewProj, shadowSize);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
