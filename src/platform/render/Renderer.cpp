@@ -231,6 +231,7 @@ std::string withDefine(const char* source, const char* name) {
 }
 
 constexpr float kShadowHalfWidth = 70; // of the sun's box around where the camera looks
+constexpr float kShadowBoxStep = 4;    // texels the box moves at a time
 constexpr int kPrimitives = DrawLists::kPrimitives;
 // The camera's pass draws the solids last primitive first, then the sheets (see DrawLists).
 constexpr std::array<PrimitiveMesh, kPrimitives> kCameraOrder{PrimitiveMesh::Cone,   PrimitiveMesh::Capsule,
@@ -629,14 +630,16 @@ void Renderer::render(World& world, int width, int height) {
         const Mat4 viewProj = projection * cam->viewMatrix();
         r.lists.collectView(viewProj, camPos, projection[1][1] * static_cast<float>(height) * 0.5f);
 
-        // Shadow map around where the camera looks, moved a whole texel at a time: the box stays
-        // (and so does the map of what stood still) while the camera moves within a texel, and
-        // a shadow's edge does not crawl along as the camera moves.
+        // Shadow map around where the camera looks, moved whole texels at a time: the texels
+        // then lie where they lay in the world, so a shadow's edge does not crawl as the camera
+        // moves, and the box (with the map of what stood still) stays while the camera moves
+        // within a step. A step of a few texels moves the box's far edges by no more.
         const float texel = 2 * kShadowHalfWidth / static_cast<float>(shadowSize);
+        const float step = kShadowBoxStep * texel;
         const Vec3 up = std::fabs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
         const Vec3 side = glm::normalize(glm::cross(-toSun, up)), lightUp = glm::cross(side, -toSun);
         const Vec3 looked = camPos + cam->transform().forward() * 35.0f;
-        const auto snapped = [&](const Vec3& axis) { return axis * (std::round(glm::dot(looked, axis) / texel) * texel); };
+        const auto snapped = [&](const Vec3& axis) { return axis * (std::round(glm::dot(looked, axis) / step) * step); };
         const Vec3 focus = snapped(side) + snapped(lightUp) + snapped(toSun);
         const Mat4 lightView = glm::lookAt(focus + toSun * 150.0f, focus, up);
         const Mat4 lightProj = glm::ortho(-kShadowHalfWidth, kShadowHalfWidth, -kShadowHalfWidth, kShadowHalfWidth, 1.0f, 400.0f);
