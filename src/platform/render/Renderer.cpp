@@ -377,7 +377,11 @@ struct Renderer::Impl {
         shadowSize = size;
         lists.forgetCasters(); // a new map holds no shadow yet
         buildDepthMap(size, shadowFbo, shadowTex);
-        buildDepthMap(size, stillFbo, stillTex);
+        // The still map waits for the first frame that uses it: a start-up's first frames move
+        // the box.
+        if (stillFbo) glDeleteFramebuffers(1, &stillFbo);
+        if (stillTex) glDeleteTextures(1, &stillTex);
+        stillFbo = stillTex = 0;
         stillDrawn = false;
     }
 
@@ -403,6 +407,7 @@ struct Renderer::Impl {
             drawInstances(lists.movingCasters(), lightView);
         } else {
             if (!stillDrawn) {
+                if (!stillFbo) buildDepthMap(shadowSize, stillFbo, stillTex);
                 glBindFramebuffer(GL_FRAMEBUFFER, stillFbo);
                 glClear(GL_DEPTH_BUFFER_BIT);
                 drawInstances(lists.stillCasters(), lightView);
