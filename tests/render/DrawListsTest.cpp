@@ -4,6 +4,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/render/DrawLists.h"
 
+#include <algorithm>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -238,12 +239,20 @@ TEST(DrawLists, CastersThatStayInPlaceJoinTheStillOnesAndLeaveThemWhenTheyMove) 
         const Vec4 p = sun * Vec4(at, 1);
         return std::pair<int, int>((p.x * 0.5f + 0.5f) * 1000, (p.y * 0.5f + 0.5f) * 1000);
     };
-    const DrawLists::Texels t = lists.movingFootprint(sun, 1000);
-    const auto inside = [&](std::pair<int, int> p) { return p.first >= t.x0 && p.first < t.x1 && p.second >= t.y0 && p.second < t.y1; };
+    const std::vector<DrawLists::Texels> runs = lists.movingFootprint(sun, 1000);
+    const auto inside = [&](std::pair<int, int> p) {
+        return std::any_of(runs.begin(), runs.end(), [&](const DrawLists::Texels& t) {
+            return p.first >= t.x0 && p.first < t.x1 && p.second >= t.y0 && p.second < t.y1;
+        });
+    };
     EXPECT_TRUE(inside(texelOf({0, 1, 10.5f})));
     EXPECT_TRUE(inside(texelOf({0, 1.5f, 10.5f}))) << "its top";
+    EXPECT_TRUE(inside(texelOf(robot.position())));
     EXPECT_FALSE(inside(texelOf({0, 10, -40})));
-    EXPECT_LT(t.x1 - t.x0, 40) << "a few texels around what moves, not the map";
+    int covered = 0;
+    for (const DrawLists::Texels& t : runs) covered += (t.x1 - t.x0) * (t.y1 - t.y0);
+    EXPECT_LE(covered, 4 * (1000 / DrawLists::kFootprintGrid + 1) * (1000 / DrawLists::kFootprintGrid + 1))
+        << "a few squares around what moves, not the map";
     world.clear();
 }
 

@@ -200,26 +200,40 @@ void DrawLists::gatherCasters(const Mat4& lightViewProj, const Vec3& toSun, floa
     }
 }
 
-DrawLists::Texels DrawLists::movingFootprint(const Mat4& lightViewProj, int size) const {
+std::vector<DrawLists::Texels> DrawLists::movingFootprint(const Mat4& lightViewProj, int size) const {
     // The sun's projection is orthographic: a caster's bounding sphere covers a disc of the
     // same radius wherever it is, a world unit spanning as many texels as the projection's x
     // row is long (the map is square).
     const float perUnit = glm::length(Vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0])) * 0.5f *
                           static_cast<float>(size);
-    constexpr float kMargin = 2; // texels: the rasteriser's rounding and the filtered lookups
-    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    constexpr float kMargin = 2; // texels: the rasteriser's rounding
+    constexpr int n = kFootprintGrid;
+    const float square = static_cast<float>(size) / n;
+    std::array<bool, n * n> touched{};
+    const auto cell = [&](float texel) { return std::clamp(static_cast<int>(std::floor(texel / square)), 0, n - 1); };
     for (const List& l : moving_)
         for (const Instance& in : l.instances) {
             const Mat4 world = glm::make_mat4(in.m);
             const Vec4 p = lightViewProj * world[3];
             const float r = boundingRadius(world) * perUnit + kMargin;
             const float x = (p.x * 0.5f + 0.5f) * static_cast<float>(size), y = (p.y * 0.5f + 0.5f) * static_cast<float>(size);
-            x0 = std::min(x0, x - r), x1 = std::max(x1, x + r);
-            y0 = std::min(y0, y - r), y1 = std::max(y1, y + r);
+            if (x + r < 0 || y + r < 0 || x - r > static_cast<float>(size) || y - r > static_cast<float>(size)) continue;
+            for (int cy = cell(y - r); cy <= cell(y + r); ++cy)
+                for (int cx = cell(x - r); cx <= cell(x + r); ++cx) touched[static_cast<std::size_t>(cy * n + cx)] = true;
         }
-    if (x1 < x0) return {};
-    const auto clamped = [size](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size))); };
-    return {clamped(std::floor(x0)), clamped(std::floor(y0)), clamped(std::ceil(x1)), clamped(std::ceil(y1))};
+    std::vector<Texels> runs;
+    const auto edge = [&](int c) { return c == n ? size : static_cast<int>(static_cast<float>(c) * square); };
+    for (int cy = 0; cy < n; ++cy)
+        for (int cx = 0; cx < n;) {
+            if (!touched[static_cast<std::size_t>(cy * n + cx)]) {
+                ++cx;
+                continue;
+            }
+            const int from = cx;
+            while (cx < n && touched[static_cast<std::size_t>(cy * n + cx)]) ++cx;
+            runs.push_back({edge(from), edge(cy), edge(cx), edge(cy + 1)});
+        }
+    return runs;
 }
 
 std::size_t DrawLists::viewCount() const {

@@ -98,11 +98,12 @@ public:
     // Texels [x0, x1) x [y0, y1) of a map `size` across.
     struct Texels {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
-    // The texels of a map `size` across over `lightViewProj` that the moving casters can cover:
-    // beyond them, the map of them all is the still casters' map.
-    Texels movingFootprint(const Mat4& lightViewProj, int size) const;
+    // Squares of a map `size` across over `lightViewProj` holding every texel the moving
+    // casters can cover (beyond them, the map of them all is the still casters' map), as runs
+    // of a 16 x 16 grid along its rows: robots far apart cover a few squares, not all between.
+    static constexpr int kFootprintGrid = 16;
+    std::vector<Texels> movingFootprint(const Mat4& lightViewProj, int size) const;
     const Lists& stillCasters() const { return still_; }
     const Lists& movingCasters() const { return moving_; }
     static bool empty(const Lists& lists);

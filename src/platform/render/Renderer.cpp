@@ -285,7 +285,7 @@ struct Renderer::Impl {
     bool stillDrawn = false; // and it holds the still casters collected last
     // Where the moving casters drawn last into the map the scene reads may lie: beyond it, that
     // map is the still casters' one.
-    DrawLists::Texels movingDrawn;
+    std::vector<DrawLists::Texels> movingDrawn;
     int shadowSize = 0; // of the texture made
     RenderQuality quality;
     GlSceneTarget sceneTarget;
@@ -415,12 +415,10 @@ struct Renderer::Impl {
             }
             // Only where the last moving casters were is the still map copied back: a few
             // robots cover a sliver of a city's map.
-            const DrawLists::Texels& t = movingDrawn;
-            if (!t.empty()) {
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+            for (const DrawLists::Texels& t : movingDrawn)
                 glBlitFramebuffer(t.x0, t.y0, t.x1, t.y1, t.x0, t.y0, t.x1, t.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-            }
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             drawInstances(lists.movingCasters(), lightView);
         }
