@@ -286,6 +286,7 @@ struct Renderer::Impl {
     // Where the moving casters drawn last into the map the scene reads may lie: beyond it, that
     // map is the still casters' one.
     std::vector<DrawLists::Texels> movingDrawn;
+    DrawLists::Lists allCasters; // the still and the moving ones, when drawn as one map
     int shadowSize = 0; // of the texture made
     RenderQuality quality;
     GlSceneTarget sceneTarget;
@@ -401,10 +402,17 @@ struct Renderer::Impl {
         // The map the scene reads is drawn whole when the still map would not hold, or would
         // not save drawing anything.
         if (change.still || !moving || !still) {
+            // One list a mesh, still and moving together: a draw costs the driver more than
+            // the copy.
+            for (std::size_t i = 0; i < allCasters.size(); ++i) {
+                const DrawLists::List &a = lists.stillCasters()[i], &b = lists.movingCasters()[i];
+                allCasters[i].instances.assign(a.instances.begin(), a.instances.end());
+                allCasters[i].instances.insert(allCasters[i].instances.end(), b.instances.begin(), b.instances.end());
+                allCasters[i].mirrored = a.mirrored || b.mirrored;
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glClear(GL_DEPTH_BUFFER_BIT);
-            drawInstances(lists.stillCasters(), lightView);
-            drawInstances(lists.movingCasters(), lightView);
+            drawInstances(allCasters, lightView);
         } else {
             if (!stillDrawn) {
                 if (!stillFbo) buildDepthMap(shadowSize, stillFbo, stillTex);
