@@ -223,7 +223,11 @@ TEST(DrawLists, CastersThatStayInPlaceJoinTheStillOnesAndLeaveThemWhenTheyMove) 
     const Case cases[] = {
         {"the robot moved on", true, [] {}, false, true},
         {"nothing moved", false, [] {}, false, false},
-        {"the house moved", false, [&] { house.setPosition({0, 1, 10.5f}); }, true, true},
+        {"the house moved", false,
+         [&] {
+             house.setPosition({0, 1, 10.5f});
+         },
+         true, true},
         {"the house stood still again", false, [] {}, false, false},
     };
     for (const Case& c : cases) {

@@ -216,10 +216,13 @@ std::vector<DrawLists::Texels> DrawLists::movingFootprint(const Mat4& lightViewP
             const Mat4 world = glm::make_mat4(in.m);
             const Vec4 p = lightViewProj * world[3];
             const float r = boundingRadius(world) * perUnit + kMargin;
-            const float x = (p.x * 0.5f + 0.5f) * static_cast<float>(size), y = (p.y * 0.5f + 0.5f) * static_cast<float>(size);
-            if (x + r < 0 || y + r < 0 || x - r > static_cast<float>(size) || y - r > static_cast<float>(size)) continue;
+            const float x = (p.x * 0.5f + 0.5f) * static_cast<float>(size),
+                        y = (p.y * 0.5f + 0.5f) * static_cast<float>(size);
+            if (x + r < 0 || y + r < 0 || x - r > static_cast<float>(size) || y - r > static_cast<float>(size))
+                continue;
             for (int cy = cell(y - r); cy <= cell(y + r); ++cy)
-                for (int cx = cell(x - r); cx <= cell(x + r); ++cx) touched[static_cast<std::size_t>(cy * n + cx)] = true;
+                for (int cx = cell(x - r); cx <= cell(x + r); ++cx)
+                    touched[static_cast<std::size_t>(cy * n + cx)] = true;
         }
     std::vector<Texels> runs;
     const auto edge = [&](int c) { return c == n ? size : static_cast<int>(static_cast<float>(c) * square); };

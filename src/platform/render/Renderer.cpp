@@ -650,7 +650,9 @@ void Renderer::render(World& world, int width, int height) {
         const Vec3 up = std::fabs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
         const Vec3 side = glm::normalize(glm::cross(-toSun, up)), lightUp = glm::cross(side, -toSun);
         const Vec3 looked = camPos + cam->transform().forward() * 35.0f;
-        const auto snapped = [&](const Vec3& axis) { return axis * (std::round(glm::dot(looked, axis) / step) * step); };
+        const auto snapped = [&](const Vec3& axis) {
+            return axis * (std::round(glm::dot(looked, axis) / step) * step);
+        };
         const Vec3 focus = snapped(side) + snapped(lightUp) + snapped(toSun);
         const Mat4 lightView = glm::lookAt(focus + toSun * 150.0f, focus, up);
         const Mat4 lightProj = glm::ortho(-kShadowHalfWidth, kShadowHalfWidth, -kShadowHalfWidth, kShadowHalfWidth, 1.0f, 400.0f);
