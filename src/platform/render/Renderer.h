@@ -1,7 +1,7 @@
 #pragma once
-// The OpenGL renderer of the desktop player: the 3D scene from every enabled camera (in rising
-// depth; the main camera and the car camera render, a disabled one does not), with the sun, a
-// shadow map, the sky, particles and lines, then the UI on top. Needs a current GL 3.3 core
+// The OpenGL renderer of the desktop player: the 3D scene from the enabled camera of the highest
+// depth (it would cover the screen over any drawn before it; a disabled camera does not draw),
+// with the sun, a shadow map, the sky, particles and lines, then the UI on top. Needs a current GL 3.3 core
 // context; nothing outside src/platform/render includes GL.
 #include "platform/core/Math.h"
 
