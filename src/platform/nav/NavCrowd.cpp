@@ -1,5 +1,6 @@
 #include "platform/nav/NavCrowd.h"
 
+#include "platform/core/WorkerPool.h"
 #include "platform/nav/NavMeshImpl.h"
 
 #include <recastnavigation/DetourCommon.h>
@@ -43,6 +44,10 @@ constexpr std::uint64_t kShortcutEvery = 4;
 // Farther than this from its next corner, an agent finds its corners every other step only.
 constexpr std::uint64_t kCornersEvery = 2;
 constexpr float kCornersKept = 2.0f;
+// A crowd this large shares its agents' steering among threads; a smaller one is not worth
+// waking them for.
+constexpr int kSharedFrom = 512;
+constexpr int kMostWorkers = 3;
 
 const float* fp(const Vec3& v) { return &v.x; }
 float* fp(Vec3& v) { return &v.x; }
@@ -118,10 +123,30 @@ struct NavCrowd::Impl {
     std::int32_t gridX = 1, gridZ = 1;
     std::uint64_t steps = 0;
 
+    // Steering shared among threads: each lane (0 is the caller's) has queries of its own, as
+    // Detour's keep scratch state; lane 0 uses `query` and `avoidance`.
+    struct Lane {
+        dtNavMeshQuery* query = nullptr;
+        dtObstacleAvoidanceQuery* avoidance = nullptr;
+    };
+    int mostWorkers = -1; // -1: as suits the machine
+    int sharedFrom = kSharedFrom;
+    std::unique_ptr<WorkerPool> pool;
+    std::vector<Lane> lanes;
+
     ~Impl() {
+        pool.reset();
+        for (std::size_t l = 1; l < lanes.size(); ++l) {
+            dtFreeObstacleAvoidanceQuery(lanes[l].avoidance);
+            dtFreeNavMeshQuery(lanes[l].query);
+        }
         dtFreeObstacleAvoidanceQuery(avoidance);
         dtFreeNavMeshQuery(query);
     }
+
+    // work(agent, lane) for every walker, shared among the lanes when the crowd is large.
+    template <class F> void eachWalker(F&& work);
+    bool prepareLanes();
 
 
     void checkCorridors(float dt);
@@ -129,11 +154,11 @@ struct NavCrowd::Impl {
     void planRequests();
     void straightenTopology(float dt);
     void buildGrid();
-    void findNeighbours(int i);
+    void findNeighbours(int i, dtNavMeshQuery* nq);
     void scanRow(int i, std::int32_t z, std::int32_t x0, std::int32_t x1, Search& q);
-    void findCorners(int i);
+    void findCorners(int i, dtNavMeshQuery* nq);
     void steer(int i);
-    void avoid(int i);
+    void avoid(int i, dtObstacleAvoidanceQuery* sampler);
     void integrate(int i, float dt);
     void pushApart();
     void moveAlong(int i);
@@ -318,14 +343,61 @@ void NavCrowd::update(float dt) {
     m.planRequests();
     m.straightenTopology(dt);
     m.buildGrid();
-    for (int i : m.walkers) m.findNeighbours(i);
-    for (int i : m.walkers) m.findCorners(i);
-    for (int i : m.walkers) m.steer(i);
-    for (int i : m.walkers) m.avoid(i);
+    // An agent's neighbours, corners and wanted velocity read only positions, the grid and its
+    // own corridor; its avoidance reads the neighbours' wanted velocities, so those all come
+    // first.
+    m.eachWalker([&m](int i, const Impl::Lane& l) {
+        m.findNeighbours(i, l.query);
+        m.findCorners(i, l.query);
+        m.steer(i);
+    });
+    m.eachWalker([&m](int i, const Impl::Lane& l) { m.avoid(i, l.avoidance); });
     for (int i : m.walkers) m.integrate(i, dt);
     m.pushApart();
     for (int i : m.walkers) m.moveAlong(i);
     ++m.steps;
+}
+
+void NavCrowd::setWorkers(int most, int fromWalkers) {
+    Impl& m = *impl_;
+    m.mostWorkers = most;
+    m.sharedFrom = std::max(1, fromWalkers);
+    m.pool.reset();
+}
+
+bool NavCrowd::Impl::prepareLanes() {
+    if (!pool) {
+        const int workers = mostWorkers < 0 ? WorkerPool::suitableWorkers(kMostWorkers) : mostWorkers;
+        if (workers <= 0) return false;
+        pool = std::make_unique<WorkerPool>(workers);
+    }
+    if (pool->workers() == 0) return false;
+    if (lanes.empty()) lanes.push_back(Lane{query, avoidance});
+    while (static_cast<int>(lanes.size()) <= pool->workers()) {
+        Lane l{dtAllocNavMeshQuery(), dtAllocObstacleAvoidanceQuery()};
+        lanes.push_back(l);
+        if (!l.query || dtStatusFailed(l.query->init(mesh, kQueryNodes)) || !l.avoidance ||
+            !l.avoidance->init(NavCrowd::kMaxNeighbours, kMaxWalls)) {
+            // Out of memory: the caller steers alone.
+            pool.reset();
+            mostWorkers = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class F> void NavCrowd::Impl::eachWalker(F&& work) {
+    const int n = static_cast<int>(walkers.size());
+    if (n < sharedFrom || mostWorkers == 0 || !prepareLanes()) {
+        const Lane own{query, avoidance};
+        for (int i : walkers) work(i, own);
+        return;
+    }
+    pool->run(n, [&](int begin, int end, int lane) {
+        const Lane& l = lanes[static_cast<std::size_t>(lane)];
+        for (int k = begin; k < end; ++k) work(walkers[static_cast<std::size_t>(k)], l);
+    });
 }
 
 void NavCrowd::Impl::checkCorridors(float dt) {
@@ -547,7 +619,7 @@ void NavCrowd::Impl::scanRow(int i, std::int32_t z, std::int32_t x0, std::int32_
     }
 }
 
-void NavCrowd::Impl::findNeighbours(int i) {
+void NavCrowd::Impl::findNeighbours(int i, dtNavMeshQuery* nq) {
     const auto s = static_cast<std::size_t>(i);
     Agent& a = agents[s];
     const float range = a.params.queryRange;
@@ -574,10 +646,10 @@ void NavCrowd::Impl::findNeighbours(int i) {
     // The walls about it, gathered again once it has walked a quarter of its range away.
     dtLocalBoundary& w = walls[s];
     const float moved = flatLengthSquared(q.p - vec(w.getCenter()));
-    if (moved > range * range * (0.25f * 0.25f)) w.update(corridors[s].getFirstPoly(), fp(q.p), range, query, &filter);
+    if (moved > range * range * (0.25f * 0.25f)) w.update(corridors[s].getFirstPoly(), fp(q.p), range, nq, &filter);
 }
 
-void NavCrowd::Impl::findCorners(int i) {
+void NavCrowd::Impl::findCorners(int i, dtNavMeshQuery* nq) {
     const auto s = static_cast<std::size_t>(i);
     Agent& a = agents[s];
     if (a.target == CrowdTarget::None) return;
@@ -588,13 +660,13 @@ void NavCrowd::Impl::findCorners(int i) {
     if (a.cornersValid && a.corners > 0 && turn % kCornersEvery != 0 &&
         flatLengthSquared(vec(a.cornerVerts) - pos[s]) > kCornersKept * kCornersKept)
         return;
-    a.corners = c.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys, NavCrowd::kMaxCorners, query, &filter);
+    a.corners = c.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys, NavCrowd::kMaxCorners, nq, &filter);
     a.cornersValid = true;
     // The corner after next in plain sight: the corridor is cut short to it.
     if (a.params.optimizeVisibility && a.corners > 0 && turn % kShortcutEvery == 0) {
         const float* next = &a.cornerVerts[std::min(1, a.corners - 1) * 3];
         const int before = c.getPathCount();
-        c.optimizePathVisibility(next, a.params.pathOptimizationRange, query, &filter);
+        c.optimizePathVisibility(next, a.params.pathOptimizationRange, nq, &filter);
         if (c.getPathCount() != before) a.cornersValid = false; // cut short: the corners move
     }
 }
@@ -657,7 +729,7 @@ void NavCrowd::Impl::steer(int i) {
     dvel[s] = want;
 }
 
-void NavCrowd::Impl::avoid(int i) {
+void NavCrowd::Impl::avoid(int i, dtObstacleAvoidanceQuery* sampler) {
     const auto s = static_cast<std::size_t>(i);
     Agent& a = agents[s];
     if (a.params.avoidance < 0 || a.params.avoidance >= kMaxAvoidancePresets) {
@@ -671,19 +743,19 @@ void NavCrowd::Impl::avoid(int i) {
         if (speed > a.desiredSpeed) a.nvel *= a.desiredSpeed / speed;
         return;
     }
-    avoidance->reset();
+    sampler->reset();
     for (int k = 0; k < a.neighbours; ++k) {
         const auto t = static_cast<std::size_t>(a.neighbour[k]);
-        avoidance->addCircle(fp(pos[t]), radius[t], fp(vel[t]), fp(dvel[t]));
+        sampler->addCircle(fp(pos[t]), radius[t], fp(vel[t]), fp(dvel[t]));
     }
     const dtLocalBoundary& w = walls[s];
     for (int k = 0; k < w.getSegmentCount(); ++k) {
         const float* seg = w.getSegment(k);
         // Only walls facing the agent.
         if (dtTriArea2D(fp(pos[s]), seg, seg + 3) < 0) continue;
-        avoidance->addSegment(seg, seg + 3);
+        sampler->addSegment(seg, seg + 3);
     }
-    avoidance->sampleVelocityAdaptive(fp(pos[s]), a.params.radius, a.desiredSpeed, fp(vel[s]), fp(dvel[s]), fp(a.nvel),
+    sampler->sampleVelocityAdaptive(fp(pos[s]), a.params.radius, a.desiredSpeed, fp(vel[s]), fp(dvel[s]), fp(a.nvel),
                                       &presets[a.params.avoidance]);
     a.swerve = a.nvel - dvel[s];
     a.swerved = true;

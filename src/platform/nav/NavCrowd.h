@@ -82,6 +82,10 @@ public:
     void resetBoundary(int agent);
 
     void update(float dt);
+    // A crowd of at least `fromWalkers` walking agents shares its steering among at most `most`
+    // threads besides the caller's (-1: as many as suit the machine, 0: none). The step comes out
+    // the same either way.
+    void setWorkers(int most, int fromWalkers);
 
     bool active(int agent) const;
     bool walking(int agent) const; // on the mesh
