@@ -14,6 +14,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/AabbKeepingWorld.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
@@ -34,7 +35,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     btCollisionDispatcher dispatcher{&config};
     std::unique_ptr<btBroadphaseInterface> broadphase = makeGroupedBroadphase();
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, broadphase.get(), &solver, &config};
+    AabbKeepingWorld world{&dispatcher, broadphase.get(), &solver, &config};
     // A body with no solid collider touches nothing itself (only its riders do): it moves in a
     // world of its own, with no broadphase to keep up, under the same integration. Projectiles
     // are such bodies, by the thousand in a battle.

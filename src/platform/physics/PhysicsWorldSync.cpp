@@ -54,7 +54,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderSlot& s) {
         s.object->setWorldTransform(pose);
         s.object->setInterpolationWorldTransform(pose);
         if (!s.moved) promote(s);
-        world.updateSingleAabb(s.object.get());
+        world.refreshAabb(s.object.get());
         mobilePoses = true;
     }
 }
