@@ -101,28 +101,27 @@ void Shooter::findCurrentTarget() {
     // A rival kept is kept whatever the candidates: then there is nothing to scan for (which
     // spares most gunners of a battle a look at every rival every frame).
     if (currentTarget && distanceTo(*currentTarget) <= kKeepTargetDistance) return;
-    world().findAllWithTag(attackTag, Targets);
     // The scan skips a candidate on its squared distance, which never errs (the square root
     // keeps order), and works the distance out, as it always did, only for the few that may be
-    // nearer.
+    // nearer. It ends at the first rival taken within the keeping distance: from then on the
+    // rival is kept, so no later candidate could change it (the tag's list is walked in place,
+    // not copied, for a battle's gunners that scan thousands of rivals).
     const Vec3 self = transform().position();
     float nearest = std::numeric_limits<float>::infinity();
     float nearestSquared = nearest;
-    bool keep = false; // not kept, or the scan would not run
-    for (GameObject* o : Targets) {
-        const Vec3 at = o->transform().position();
+    world().forEachWithTag(attackTag, [&](GameObject& o) {
+        const Vec3 at = o.transform().position();
         const Vec3 v = at - self;
         const float squared = glm::dot(v, v);
-        if (squared >= nearestSquared) continue;
+        if (squared >= nearestSquared) return true;
         const float d = glm::distance(self, at);
-        if (d >= nearest) continue;
+        if (d >= nearest) return true;
         nearest = d;
         nearestSquared = squared;
-        if (!keep && !isSpawnedPolice(o->name())) {
-            currentTarget = &o->transform();
-            keep = d <= kKeepTargetDistance; // the distance to the new rival, as just measured
-        }
-    }
+        if (isSpawnedPolice(o.name())) return true;
+        currentTarget = &o.transform();
+        return d > kKeepTargetDistance; // the distance to the new rival, as just measured
+    });
 }
 
 void Shooter::ApplyDamage(float dam) {

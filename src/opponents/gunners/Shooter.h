@@ -28,8 +28,7 @@ class Shooter : public Behaviour {
     ZK_TYPE(Shooter)
 
 private:
-    std::vector<GameObject*> Targets; // the last rival scan; reused, so the scan allocates nothing
-    Ref<GameObject> castle;           // when set, besieged instead of the nearest candidate
+    Ref<GameObject> castle; // when set, besieged instead of the nearest candidate
 
 public:
     Template dieEffect;

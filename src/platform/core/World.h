@@ -70,6 +70,10 @@ public:
     // number of objects with that tag; allocates nothing once `out` has grown.
     void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Calls visit(GameObject&) on the active objects of the tag in creation order, as
+    // findAllWithTag lists them, until it returns false: a scan that may end early copies
+    // nothing. The visit must not create, destroy or retag objects.
+    template <class F> void forEachWithTag(std::string_view tag, F&& visit) const;
     // Scene roots in creation order.
     std::vector<GameObject*> roots() const;
     std::size_t objectCount() const { return objects_.size(); }
@@ -206,6 +210,13 @@ template <class T> T* World::findObjectOfType() const {
     kept->epoch = sceneEpoch_;
     kept->found = found;
     return found;
+}
+
+template <class F> void World::forEachWithTag(std::string_view tag, F&& visit) const {
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return;
+    for (const TagEntry& e : it->second.entries)
+        if (e.object && e.object->activeInHierarchy_ && !e.object->destroyQueued_ && !visit(*e.object)) return;
 }
 
 } // namespace zk

@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -133,6 +134,26 @@ TEST_F(ShooterTest, ARivalIsKeptWithin52UnitsAndOnlyThenReplacedByANearerOne) {
         GameObject& newcomer = tagged("Rival", {0, 0, c.second}, "Newcomer");
         frames(1);
         EXPECT_EQ(s.currentTarget.get(), c.switches ? &newcomer.transform() : &held.transform());
+    }
+}
+
+TEST_F(ShooterTest, AScanTakesTheFirstNearerRivalWithin52UnitsInCreationOrder) {
+    struct Case {
+        std::vector<float> rivals; // distances, in creation order
+        std::size_t chosen;
+    };
+    // Once one within 52 units is taken it is kept, however near a later one stands; beyond it
+    // each nearer one takes its place, and a farther one never does.
+    const Case cases[] = {{{50, 10}, 0}, {{60, 30, 10}, 1}, {{80, 60, 70, 55}, 3}, {{90, 100}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rivals.size() << " rivals, the first at " << c.rivals[0]);
+        world.clear();
+        SetUp();
+        Shooter& s = gunner({.minAttackDistance = 1});
+        std::vector<GameObject*> rivals;
+        for (float d : c.rivals) rivals.push_back(&tagged("Rival", {d, 0, 0}, "Rival"));
+        frames(1);
+        EXPECT_EQ(s.currentTarget.get(), &rivals[c.chosen]->transform());
     }
 }
 
