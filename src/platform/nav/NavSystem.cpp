@@ -447,16 +447,25 @@ void NavSystem::animate(World& world, float dt) {
         if (a->crowdIndex_ >= 0) settle(*a);
     }
     crowd.update(dt);
-    // The agents and their transforms lie all over memory: they are fetched a few turns ahead.
+    // The agents and their transforms lie all over memory: they are fetched a few turns ahead,
+    // and so are the transforms' children, which a move marks moved (a gunner has four, each a
+    // wait of its own otherwise): first the list of them, then their flags.
     const std::size_t n = members_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) __builtin_prefetch(members_[i + 8]);
-        if (i + 4 < n) {
-            const char* t = reinterpret_cast<const char*>(&members_[i + 4]->transform());
+        if (i + 12 < n) __builtin_prefetch(members_[i + 12]);
+        if (i + 8 < n) {
+            const char* t = reinterpret_cast<const char*>(&members_[i + 8]->transform());
             __builtin_prefetch(t);
             __builtin_prefetch(t + 64);
             __builtin_prefetch(t + sizeof(Transform) - 1); // the dirty flag and the version are last
         }
+        if (i + 4 < n) __builtin_prefetch(members_[i + 4]->transform().children().data());
+        if (i + 2 < n)
+            for (const Transform* c : members_[i + 2]->transform().children()) {
+                const char* t = reinterpret_cast<const char*>(c);
+                __builtin_prefetch(t + 128);
+                __builtin_prefetch(t + sizeof(Transform) - 1);
+            }
         NavMeshAgent* a = members_[i];
         if (a->crowdIndex_ >= 0) writeBack(*a, dt);
     }
