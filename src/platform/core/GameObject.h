@@ -67,6 +67,9 @@ public:
     template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T> T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Starts fetching what getComponent reads, for a loop over thousands of objects that asks a
+    // few turns later. Changes nothing.
+    void fetchComponentsAhead() const { __builtin_prefetch(componentTypes_.data()); }
 
     // Runs the operation on every behaviour of this object that has it; false if none had.
     bool sendMessage(std::string_view op, const Arg& arg = {});

@@ -65,14 +65,23 @@ void PhysicsWorld::Impl::sync(bool forStep) {
     // The slots, colliders and transforms lie all over memory: they are fetched ahead of
     // their turn, or every one of them would be a wait.
     // Fixed ones are looked at only when pending (see `polled`).
+    // A moved collider's transform is read from its first line to its last (pose, world matrix,
+    // version), and the search for its body reads its object's components: those come later,
+    // once the transform that leads to them is in.
     for (std::size_t i = 0; i < polled.size(); ++i) {
         const std::size_t n = polled.size();
         if (i + 16 < n) __builtin_prefetch(polled[i + 16]);
         if (i + 8 < n) {
             const ColliderSlot& ahead = *polled[i + 8];
             __builtin_prefetch(ahead.collider);
-            __builtin_prefetch(ahead.transform);
+            const char* t = reinterpret_cast<const char*>(ahead.transform);
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + 64);
+            __builtin_prefetch(t + 128);
+            __builtin_prefetch(t + sizeof(Transform) - 1);
         }
+        if (i + 4 < n) __builtin_prefetch(&polled[i + 4]->transform->gameObject());
+        if (i + 2 < n) polled[i + 2]->transform->gameObject().fetchComponentsAhead();
         ColliderSlot& s = *polled[i];
         syncCollider(s);
         if (s.needsShape || s.needsLink) relink.push_back(&s);
