@@ -161,7 +161,7 @@ struct NavCrowd::Impl {
     void avoid(int i, dtObstacleAvoidanceQuery* sampler);
     void integrate(int i, float dt);
     void pushApart();
-    void moveAlong(int i);
+    void moveAlong(int i, dtNavMeshQuery* nq);
 };
 
 NavCrowd::NavCrowd(const NavMesh& mesh, int capacity, float maxRadius) : impl_(std::make_unique<Impl>()) {
@@ -354,7 +354,8 @@ void NavCrowd::update(float dt) {
     m.eachWalker([&m](int i, const Impl::Lane& l) { m.avoid(i, l.avoidance); });
     for (int i : m.walkers) m.integrate(i, dt);
     m.pushApart();
-    for (int i : m.walkers) m.moveAlong(i);
+    // Each keeps to the mesh along its own corridor.
+    m.eachWalker([&m](int i, const Impl::Lane& l) { m.moveAlong(i, l.query); });
     ++m.steps;
 }
 
@@ -808,14 +809,14 @@ void NavCrowd::Impl::pushApart() {
     }
 }
 
-void NavCrowd::Impl::moveAlong(int i) {
+void NavCrowd::Impl::moveAlong(int i, dtNavMeshQuery* nq) {
     const auto s = static_cast<std::size_t>(i);
     Agent& a = agents[s];
     dtPathCorridor& c = corridors[s];
     // Constrained to the mesh: slides along the walls it was pushed into. Where it stands still
     // there is nothing to constrain.
     if (pos[s] != vec(c.getPos())) {
-        c.movePosition(fp(pos[s]), query, &filter);
+        c.movePosition(fp(pos[s]), nq, &filter);
         pos[s] = vec(c.getPos());
     }
     if (a.target == CrowdTarget::None) c.reset(c.getFirstPoly(), fp(pos[s]));
