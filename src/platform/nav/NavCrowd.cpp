@@ -1,6 +1,6 @@
 #include "platform/nav/NavCrowd.h"
 
-#include "platform/core/WorkerPool.h"
+#include "platform/nav/NavCrowdLanes.h"
 #include "platform/nav/NavMeshImpl.h"
 
 #include <recastnavigation/DetourCommon.h>
@@ -44,10 +44,6 @@ constexpr std::uint64_t kShortcutEvery = 4;
 // Farther than this from its next corner, an agent finds its corners every other step only.
 constexpr std::uint64_t kCornersEvery = 2;
 constexpr float kCornersKept = 2.0f;
-// A crowd this large shares its agents' steering among threads; a smaller one is not worth
-// waking them for.
-constexpr int kSharedFrom = 512;
-constexpr int kMostWorkers = 3;
 
 const float* fp(const Vec3& v) { return &v.x; }
 float* fp(Vec3& v) { return &v.x; }
@@ -123,30 +119,14 @@ struct NavCrowd::Impl {
     std::int32_t gridX = 1, gridZ = 1;
     std::uint64_t steps = 0;
 
-    // Steering shared among threads: each lane (0 is the caller's) has queries of its own, as
-    // Detour's keep scratch state; lane 0 uses `query` and `avoidance`.
-    struct Lane {
-        dtNavMeshQuery* query = nullptr;
-        dtObstacleAvoidanceQuery* avoidance = nullptr;
-    };
-    int mostWorkers = -1; // -1: as suits the machine
-    int sharedFrom = kSharedFrom;
-    std::unique_ptr<WorkerPool> pool;
-    std::vector<Lane> lanes;
+    // Steering shared among threads (made once the crowd is valid).
+    std::unique_ptr<NavCrowdLanes> lanes;
 
     ~Impl() {
-        pool.reset();
-        for (std::size_t l = 1; l < lanes.size(); ++l) {
-            dtFreeObstacleAvoidanceQuery(lanes[l].avoidance);
-            dtFreeNavMeshQuery(lanes[l].query);
-        }
+        lanes.reset();
         dtFreeObstacleAvoidanceQuery(avoidance);
         dtFreeNavMeshQuery(query);
     }
-
-    // work(agent, lane) for every walker, shared among the lanes when the crowd is large.
-    template <class F> void eachWalker(F&& work);
-    bool prepareLanes();
 
 
     void checkCorridors(float dt);
@@ -191,6 +171,8 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int capacity, float maxRadius) : impl_(s
     m.cellZ.assign(static_cast<std::size_t>(capacity), 0);
     m.walkers.reserve(static_cast<std::size_t>(capacity));
     m.sorted.reserve(static_cast<std::size_t>(capacity));
+    m.lanes = std::make_unique<NavCrowdLanes>(m.mesh, NavCrowdLanes::Lane{m.query, m.avoidance},
+                                              NavCrowdLanes::Sizes{kQueryNodes, kMaxNeighbours, kMaxWalls});
     m.valid = true;
 }
 
@@ -346,59 +328,21 @@ void NavCrowd::update(float dt) {
     // An agent's neighbours, corners and wanted velocity read only positions, the grid and its
     // own corridor; its avoidance reads the neighbours' wanted velocities, so those all come
     // first.
-    m.eachWalker([&m](int i, const Impl::Lane& l) {
+    m.lanes->each(m.walkers, [&m](int i, const NavCrowdLanes::Lane& l) {
         m.findNeighbours(i, l.query);
         m.findCorners(i, l.query);
         m.steer(i);
     });
-    m.eachWalker([&m](int i, const Impl::Lane& l) { m.avoid(i, l.avoidance); });
+    m.lanes->each(m.walkers, [&m](int i, const NavCrowdLanes::Lane& l) { m.avoid(i, l.avoidance); });
     for (int i : m.walkers) m.integrate(i, dt);
     m.pushApart();
     // Each keeps to the mesh along its own corridor.
-    m.eachWalker([&m](int i, const Impl::Lane& l) { m.moveAlong(i, l.query); });
+    m.lanes->each(m.walkers, [&m](int i, const NavCrowdLanes::Lane& l) { m.moveAlong(i, l.query); });
     ++m.steps;
 }
 
 void NavCrowd::setWorkers(int most, int fromWalkers) {
-    Impl& m = *impl_;
-    m.mostWorkers = most;
-    m.sharedFrom = std::max(1, fromWalkers);
-    m.pool.reset();
-}
-
-bool NavCrowd::Impl::prepareLanes() {
-    if (!pool) {
-        const int workers = mostWorkers < 0 ? WorkerPool::suitableWorkers(kMostWorkers) : mostWorkers;
-        if (workers <= 0) return false;
-        pool = std::make_unique<WorkerPool>(workers);
-    }
-    if (pool->workers() == 0) return false;
-    if (lanes.empty()) lanes.push_back(Lane{query, avoidance});
-    while (static_cast<int>(lanes.size()) <= pool->workers()) {
-        Lane l{dtAllocNavMeshQuery(), dtAllocObstacleAvoidanceQuery()};
-        lanes.push_back(l);
-        if (!l.query || dtStatusFailed(l.query->init(mesh, kQueryNodes)) || !l.avoidance ||
-            !l.avoidance->init(NavCrowd::kMaxNeighbours, kMaxWalls)) {
-            // Out of memory: the caller steers alone.
-            pool.reset();
-            mostWorkers = 0;
-            return false;
-        }
-    }
-    return true;
-}
-
-template <class F> void NavCrowd::Impl::eachWalker(F&& work) {
-    const int n = static_cast<int>(walkers.size());
-    if (n < sharedFrom || mostWorkers == 0 || !prepareLanes()) {
-        const Lane own{query, avoidance};
-        for (int i : walkers) work(i, own);
-        return;
-    }
-    pool->run(n, [&](int begin, int end, int lane) {
-        const Lane& l = lanes[static_cast<std::size_t>(lane)];
-        for (int k = begin; k < end; ++k) work(walkers[static_cast<std::size_t>(k)], l);
-    });
+    if (impl_->lanes) impl_->lanes->setWorkers(most, fromWalkers);
 }
 
 void NavCrowd::Impl::checkCorridors(float dt) {
@@ -757,7 +701,7 @@ void NavCrowd::Impl::avoid(int i, dtObstacleAvoidanceQuery* sampler) {
         sampler->addSegment(seg, seg + 3);
     }
     sampler->sampleVelocityAdaptive(fp(pos[s]), a.params.radius, a.desiredSpeed, fp(vel[s]), fp(dvel[s]), fp(a.nvel),
-                                      &presets[a.params.avoidance]);
+                                    &presets[a.params.avoidance]);
     a.swerve = a.nvel - dvel[s];
     a.swerved = true;
 }
