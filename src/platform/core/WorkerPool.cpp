@@ -5,12 +5,8 @@
 namespace zk {
 
 namespace {
-// The run of lane `lane` of `lanes` over [0, count): as even as the count allows.
-void runOf(int count, int lanes, int lane, int& begin, int& end) {
-    const std::int64_t c = count, l = lanes;
-    begin = static_cast<int>(c * lane / l);
-    end = static_cast<int>(c * (lane + 1) / l);
-}
+// Runs a few times more than there are lanes: a lane held up leaves the rest to the others.
+constexpr int kRunsPerLane = 4;
 } // namespace
 
 WorkerPool::WorkerPool(int workers) {
@@ -31,10 +27,17 @@ int WorkerPool::suitableWorkers(int most) {
     return std::clamp(hw - 1, 0, std::max(0, most));
 }
 
+void WorkerPool::drain(int lane) {
+    for (;;) {
+        const int begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
+        if (begin >= count_) return;
+        (*work_)(begin, std::min(begin + chunk_, count_), lane);
+    }
+}
+
 void WorkerPool::run(int count, const std::function<void(int, int, int)>& work) {
     if (count <= 0) return;
-    const int lanes = std::min(count, workers() + 1);
-    if (lanes == 1) {
+    if (workers() == 0 || count == 1) {
         work(0, count, 0);
         return;
     }
@@ -42,40 +45,39 @@ void WorkerPool::run(int count, const std::function<void(int, int, int)>& work) 
         std::lock_guard lock(mutex_);
         work_ = &work;
         count_ = count;
-        lanes_ = lanes;
-        running_ = lanes - 1;
+        chunk_ = std::max(1, count / ((workers() + 1) * kRunsPerLane));
+        next_.store(0, std::memory_order_relaxed);
+        active_ = true;
         ++round_;
     }
     wake_.notify_all();
-    int begin = 0, end = 0;
-    runOf(count, lanes, 0, begin, end);
-    work(begin, end, 0);
+    drain(0);
+    // Every run is taken: what is left is the runs the threads are still on.
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return running_ == 0; });
+    done_.wait(lock, [this] { return inFlight_ == 0; });
+    active_ = false;
     work_ = nullptr;
 }
 
 void WorkerPool::serve(int lane) {
     std::uint64_t seen = 0;
     for (;;) {
-        const std::function<void(int, int, int)>* work = nullptr;
-        int begin = 0, end = 0;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
             if (stopping_) return;
             seen = round_;
-            // A lane beyond this round's (fewer items than threads) has nothing to do.
-            if (lane >= lanes_) continue;
-            work = work_;
-            runOf(count_, lanes_, lane, begin, end);
+            // Woken after the round was over: nothing to join.
+            if (!active_) continue;
+            ++inFlight_;
         }
-        (*work)(begin, end, lane);
+        drain(lane);
+        bool last = false;
         {
             std::lock_guard lock(mutex_);
-            if (--running_ > 0) continue;
+            last = --inFlight_ == 0;
         }
-        done_.notify_one();
+        if (last) done_.notify_one();
     }
 }
 

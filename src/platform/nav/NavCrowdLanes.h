@@ -22,8 +22,10 @@ public:
         int queryNodes, maxNeighbours, maxWalls;
     };
 
-    // A crowd of fewer than this many walkers is not worth waking the threads for.
-    static constexpr int kSharedFrom = 512;
+    // A crowd of fewer than this many walkers is not worth waking the threads for: its steering
+    // takes about a millisecond, and on a busy machine a thread that is switched out while it
+    // holds a run keeps the step waiting longer than that.
+    static constexpr int kSharedFrom = 2048;
     static constexpr int kMostWorkers = 3;
 
     NavCrowdLanes(const dtNavMesh* mesh, Lane own, Sizes sizes) : mesh_(mesh), own_(own), sizes_(sizes) {}
