@@ -138,8 +138,10 @@ void Engine::frame(double dt, double realDt) {
     using Id = PlayerSettings::Id;
     if (Input::getKeyDown(Key::F11)) PlayerSettings::set(Id::Fullscreen, !PlayerSettings::on(Id::Fullscreen));
     if (Input::getKeyDown(Key::F3)) PlayerSettings::set(Id::FrameTime, !PlayerSettings::on(Id::FrameTime));
+    const int loadedBefore = scenesLoaded_;
     world_.update(dt, realDt);
     world_.endFrame();
+    loadedThisFrame_ = scenesLoaded_ != loadedBefore;
     for (auto& h : hooks_)
         if (h.after) h.after();
     if (!startSettled_ && (scenesLoaded_ > 0 || scenes_->failedLoads() > 0)) {

@@ -45,6 +45,9 @@ public:
     // frame after the load), logs the scene and how long after the program started:
     //   [info] first frame shown: scene "MainMenu", 84.2 ms after the program started
     void frameShown();
+    // A scene was loaded at the end of the frame just run: none of its behaviours has started or
+    // updated yet, so a picture of it now would show it as no frame of play has.
+    bool sceneLoadedThisFrame() const { return loadedThisFrame_; }
 
     // The settings' master, music and effects volumes into the mixer (AudioMix); the engine
     // does it at its start and on every change of the settings.
@@ -58,6 +61,7 @@ private:
     bool shown_ = false;
     std::string buildListError_;
     int scenesLoaded_ = 0;
+    bool loadedThisFrame_ = false;
     bool startSettled_ = false, startFailed_ = false;
     int settingsListener_ = 0;
     std::string frameScene_; // the scene loaded when the frame began, until one is shown

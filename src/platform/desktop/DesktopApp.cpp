@@ -167,10 +167,15 @@ int runDesktop(Engine& engine, const Options& o) {
         engine.frame(dt, real);
         ++frames;
         const bool lastFrame = (o.frames && frames >= *o.frames) || (o.seconds && Time::unscaledTime() >= *o.seconds);
+        // A scene just loaded is drawn once it has run its first frame (its behaviours started:
+        // what start() hides is hidden), so the old picture stays up one frame longer and the
+        // first picture of a run is the start scene as it plays.
+        const bool unstarted = engine.sceneLoadedThisFrame() && !lastFrame;
+        if (unstarted) watch.forget();
         // The read-out's figure moves every frame; its going must be drawn too.
         const bool readOut = PlayerSettings::on(Id::FrameTime);
-        const bool changed = watch.changed(engine.world(), w, h, lookOf(renderer.quality(), readOut));
-        const bool draw = changed || readOut || lastFrame;
+        const bool changed = !unstarted && watch.changed(engine.world(), w, h, lookOf(renderer.quality(), readOut));
+        const bool draw = !unstarted && (changed || readOut || lastFrame);
         if (draw) {
             if (readOut) {
                 const FrameTimeText::Box at = FrameTimeText::place(w, h);
@@ -188,6 +193,10 @@ int runDesktop(Engine& engine, const Options& o) {
             ++drawn;
         }
         if (lastFrame) break;
+        if (unstarted) {
+            frameStart = Clock::now(); // its first frame follows at once
+            continue;
+        }
         const double took = std::chrono::duration<double>(Clock::now() - frameStart).count();
         if (const double sleep = draw ? pacer.sleepAfter(took) : pacer.sleepAfterStill(took); sleep > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
