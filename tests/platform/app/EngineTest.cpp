@@ -35,12 +35,15 @@ TEST(EngineFirstFrame, IsLoggedOnceForTheFirstFrameThatRanTheLoadedScene) {
         engine.scenes().loadScene("Menu");
         LogCapture log;
         engine.frame(1.0 / 60, 1.0 / 60); // the load happens at this frame's end
+        EXPECT_TRUE(engine.sceneLoadedThisFrame()) << "a window would draw the menu before it ran";
         engine.frameShown();
         EXPECT_EQ(log.count("first frame shown"), 0) << "that frame ran no scene";
         engine.scenes().loadScene("Other");
         engine.frame(1.0 / 60, 1.0 / 60); // ran the menu, then switched
+        EXPECT_TRUE(engine.sceneLoadedThisFrame());
         engine.frameShown();
         engine.frame(1.0 / 60, 1.0 / 60);
+        EXPECT_FALSE(engine.sceneLoadedThisFrame());
         engine.frameShown();
         EXPECT_EQ(log.count("first frame shown"), 1);
         EXPECT_EQ(log.count("first frame shown: scene \"Menu\", "), 1) << "the scene the frame ran, not the next one";
