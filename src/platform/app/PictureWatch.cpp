@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiOverlay.h"
 #include "platform/ui/UiSystem.h"
 
 #include <bit>
@@ -83,10 +84,16 @@ void mixUi(Mixer& h, UiSystem& ui, int width, int height) {
             h.flag(t->bestFit), h.word(static_cast<std::uint64_t>(t->alignment()));
         }
     }
-    for (const UiShapes::Shape& s : ui.overlays(width, height).items()) {
-        h.word(static_cast<std::uint64_t>(s.kind));
-        h.vec(s.a), h.vec(s.b), h.vec(s.c);
-        h.number(s.radius), h.colour(s.color);
+    static thread_local UiShapes shapes;
+    for (const UiSystem::PlacedOverlay& p : ui.placedOverlays()) {
+        h.word(p.before);
+        shapes.clear();
+        p.overlay->addShapes(shapes, static_cast<float>(width), static_cast<float>(height));
+        for (const UiShapes::Shape& s : shapes.items()) {
+            h.word(static_cast<std::uint64_t>(s.kind));
+            h.vec(s.a), h.vec(s.b), h.vec(s.c);
+            h.number(s.radius), h.colour(s.color);
+        }
     }
     for (const SpriteRenderer* s : ui.spriteRenderers()) {
         h.pointer(s), h.text(s->sprite.name), h.colour(s->color), h.flag(s->flipX), h.flag(s->flipY);

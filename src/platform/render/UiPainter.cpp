@@ -9,6 +9,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiIcons.h"
+#include "platform/ui/UiOverlay.h"
 #include "platform/ui/UiShapes.h"
 #include "platform/ui/UiSystem.h"
 
@@ -51,7 +52,19 @@ void UiPainter::paint(World& world, Batch2D& batch, int width, int height) {
     height_ = height;
     UiSystem* ui = world.system<UiSystem>();
     if (!ui) return;
-    for (const UiSystem::DrawItem& item : ui->drawList()) {
+    const std::vector<UiSystem::DrawItem>& items = ui->drawList();
+    const std::vector<UiSystem::PlacedOverlay>& placed = ui->placedOverlays();
+    std::size_t next = 0;
+    auto overlaysBefore = [&](std::size_t item) {
+        for (; next < placed.size() && placed[next].before <= item; ++next) {
+            overlay_.clear();
+            placed[next].overlay->addShapes(overlay_, static_cast<float>(width), static_cast<float>(height));
+            shapes(batch, overlay_);
+        }
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        overlaysBefore(i);
+        const UiSystem::DrawItem& item = items[i];
         const float scale = item.canvas ? item.canvas->scaleFactor() : 1.0f;
         if (item.image) image(batch, *item.image, item.rect, item.color, scale);
         if (item.text) text(batch, *item.text, item.rect, item.color, scale);
@@ -66,8 +79,8 @@ void UiPainter::paint(World& world, Batch2D& batch, int width, int height) {
         batch.rect(x, y, 3, h, c);
         batch.rect(x + w - 3, y, 3, h, c);
     }
-    // The overlays' shapes (the minimap, the radar's marks) over everything.
-    shapes(batch, ui->overlays(width, height));
+    // The overlays over every canvas (the radar's marks over the scene).
+    overlaysBefore(items.size());
 }
 
 void UiPainter::shapes(Batch2D& batch, const UiShapes& list) const {

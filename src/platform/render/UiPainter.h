@@ -1,7 +1,8 @@
 #pragma once
 // Draws the UI model into a Batch2D: the draw list of the UI system (images with their sprites,
-// fills, rounded corners and drawn icons; texts with alignment, wrapping and best fit), the focus frame, then
-// the overlays' shapes. Internal to the renderer.
+// fills, rounded corners and drawn icons; texts with alignment, wrapping and best fit) with the
+// overlays' shapes in their places among it, the focus frame, then the overlays over every canvas.
+// Internal to the renderer.
 #include "platform/ui/UiShapes.h"
 
 #include <string>
@@ -25,6 +26,7 @@ private:
     void shapes(Batch2D& batch, const UiShapes& list) const;
     std::vector<std::string> lines_;
     UiShapes icon_;
+    UiShapes overlay_;
     int height_ = 0;
 };
 

@@ -91,6 +91,7 @@ void UiSystem::onSceneCleared(World&) {
     overlays_.clear();
     shortcuts_.clear();
     items_.clear();
+    placed_.clear();
     shapes_.clear();
     holds_.clear();
 }
@@ -145,12 +146,40 @@ const std::vector<UiSystem::DrawItem>& UiSystem::drawList() {
     return items_;
 }
 
-const UiShapes& UiSystem::overlays(int width, int height) {
+const std::vector<UiSystem::PlacedOverlay>& UiSystem::placedOverlays() {
     // Stable: within one order the list keeps the order the overlays were enabled in.
     std::stable_sort(overlays_.begin(), overlays_.end(),
                      [](const UiOverlay* a, const UiOverlay* b) { return a->overlayOrder() < b->overlayOrder(); });
+    placed_.clear();
+    for (const UiOverlay* o : overlays_) {
+        const Transform& at = o->transform();
+        const Transform& root = rootOf(at);
+        const auto canvas = std::find_if(canvases_.begin(), canvases_.end(),
+                                         [&](const Canvas* c) { return &c->transform() == &root; });
+        if (canvas == canvases_.end()) {
+            if (!root.gameObject().getComponent<Canvas>()) placed_.push_back({o, items_.size()});
+            continue; // a disabled canvas shows nothing of what it holds
+        }
+        const int rank = static_cast<int>(canvas - canvases_.begin());
+        // The list runs in the hierarchy's pre-order, so the overlay's object and everything under
+        // it come in one run: the overlay goes right after that run.
+        const auto after = std::partition_point(items_.begin(), items_.end(), [&](const DrawItem& item) {
+            if (item.canvasRank != rank) return item.canvasRank < rank;
+            const Transform* t = &item.graphic->transform();
+            return t->isChildOf(at) || drawsBefore(t, &at); // itself included
+        });
+        placed_.push_back({o, static_cast<std::size_t>(after - items_.begin())});
+    }
+    std::stable_sort(placed_.begin(), placed_.end(),
+                     [](const PlacedOverlay& a, const PlacedOverlay& b) { return a.before < b.before; });
+    return placed_;
+}
+
+const UiShapes& UiSystem::overlays(int width, int height) {
+    refresh();
     shapes_.clear();
-    for (const UiOverlay* o : overlays_) o->addShapes(shapes_, static_cast<float>(width), static_cast<float>(height));
+    for (const PlacedOverlay& p : placedOverlays())
+        p.overlay->addShapes(shapes_, static_cast<float>(width), static_cast<float>(height));
     return shapes_;
 }
 

@@ -7,7 +7,12 @@
 // Order on screen: canvases by sortingOrder (then their roots' creation order), and within a
 // canvas the hierarchy's order: children over their parent, later siblings over earlier ones.
 // The pointer goes to the topmost raycastTarget graphic under it; that graphic hands it to the
-// nearest enabled Selectable on its object or a parent. A graphic blocks whatever is below it,
+// nearest enabled Selectable on its object or a parent. An overlay (UiOverlay) on an object under
+// a canvas takes its place in that order too: over its object's graphics and its children's,
+// under whatever is drawn after them (a later sibling's panel, a canvas above), so a dialog or a
+// screen opened over a minimap hides it. An overlay on an object outside every canvas (marks
+// over the 3D scene) draws over every canvas; one under a disabled canvas draws nothing, as that
+// canvas's graphics do. A graphic blocks whatever is below it,
 // whether or not a control takes the pointer, and a control that is not interactable blocks
 // without acting. Inactive objects and disabled components are neither drawn nor hit.
 //
@@ -52,6 +57,12 @@ public:
         Color color;            // the graphic's colour with its control's tint
         int canvasRank = 0;     // position of the canvas among the live ones, bottom first
     };
+    // An overlay and where its shapes go: before drawList()[before], or over the whole list when
+    // `before` is its size.
+    struct PlacedOverlay {
+        const UiOverlay* overlay = nullptr;
+        std::size_t before = 0;
+    };
     struct Hit {
         Graphic* graphic = nullptr;       // topmost raycast target under the point
         Selectable* selectable = nullptr; // the enabled control it hands the pointer to
@@ -87,8 +98,12 @@ public:
     // Bottom first. Valid until the next call of drawList or hitTest, or a UI component's
     // enable or disable.
     const std::vector<DrawItem>& drawList();
-    // What the overlays draw over every canvas this frame, on a screen of `width` x `height`
-    // pixels. Valid until the next call.
+    // The overlays that draw, in the order they are painted, placed among the items of the draw
+    // list drawList() returned last (call that first). Within one place they go by their
+    // overlayOrder, then in the order they were enabled. Valid as the draw list.
+    const std::vector<PlacedOverlay>& placedOverlays();
+    // What the overlays draw this frame, all of them in the order they are painted, on a screen
+    // of `width` x `height` pixels (the draw list is made again first). Valid until the next call.
     const UiShapes& overlays(int width, int height);
     const std::vector<Canvas*>& canvases() const { return canvases_; }
     const std::vector<SpriteRenderer*>& spriteRenderers() const { return sprites_; }
@@ -126,6 +141,7 @@ private:
     std::vector<UiOverlay*> overlays_;
     std::vector<KeyShortcut*> shortcuts_;
     std::vector<DrawItem> items_;
+    std::vector<PlacedOverlay> placed_;
     UiShapes shapes_;
     std::vector<Hold> holds_; // the controls held down, by pointer
     Ref<Selectable> focus_;

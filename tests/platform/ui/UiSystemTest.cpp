@@ -512,6 +512,55 @@ TEST_F(UiSystemTest, OverlaysDrawByOrderThenInTheOrderTheyWereEnabled) {
     EXPECT_TRUE(xs().empty());
 }
 
+// An overlay on a canvas draws in that canvas's order, over its own object's graphics and its
+// children's, under later siblings and higher canvases; one outside every canvas draws over them
+// all; one under a disabled canvas draws nothing.
+TEST_F(UiSystemTest, OverlaysTakeTheirPlaceAmongTheCanvasesGraphics) {
+    GameObject& low = canvas("Low", 0);
+    GameObject& high = canvas("High", 5);
+    GameObject& hidden = canvas("Hidden", 9);
+    image("Back", low, {0, 0}, {10, 10});
+    GameObject& map = image("Map", low, {0, 0}, {10, 10});
+    image("Rim", map, {0, 0}, {10, 10});
+    GameObject& dialog = image("Dialog", low, {0, 0}, {10, 10});
+    GameObject& screen = image("Screen", high, {0, 0}, {10, 10});
+    map.addComponent<UiDot>()->x = 1;
+    world.createObject("Form").addComponent<UiDot>()->x = 2;
+    image("Inside", hidden, {0, 0}, {10, 10}).addComponent<UiDot>()->x = 3;
+    hidden.getComponent<Canvas>()->setEnabled(false);
+    // Each drawing overlay's object and the graphic drawn next over it ("top": none).
+    auto places = [&] {
+        Names out;
+        const auto& items = ui.drawList();
+        for (const auto& p : ui.placedOverlays())
+            out.push_back(p.overlay->gameObject().name() + " under " +
+                          (p.before < items.size() ? items[p.before].graphic->gameObject().name() : "top"));
+        return out;
+    };
+    struct Case {
+        GameObject* hide; // deactivated for this case, then shown again
+        Names want;
+    };
+    const Case cases[] = {
+        {nullptr, {"Map under Dialog", "Form under top"}},
+        {&dialog, {"Map under Screen", "Form under top"}},
+        {&screen, {"Map under Dialog", "Form under top"}},
+        {&high, {"Map under Dialog", "Form under top"}},
+        {&map, {"Form under top"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hide ? c.hide->name() : "all shown");
+        if (c.hide) c.hide->setActive(false);
+        EXPECT_EQ(places(), c.want);
+        if (c.hide) c.hide->setActive(true);
+    }
+    EXPECT_EQ(drawOrder(), (Names{"Back", "Map", "Rim", "Dialog", "Screen"}));
+    // All the shapes, in the order they are painted.
+    std::vector<float> xs;
+    for (const auto& s : ui.overlays(1280, 720).items()) xs.push_back(s.a.x);
+    EXPECT_EQ(xs, (std::vector<float>{1, 2}));
+}
+
 // A key clicks its control as a finger would: letters as they go down, the back key as it comes
 // up; one press clicks the topmost control that a finger could reach, and a control that is
 // covered, locked, hidden or parked off screen is out of reach. An object without a control calls
