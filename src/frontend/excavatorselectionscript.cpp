@@ -49,10 +49,21 @@ void excavatorselectionscript::start() {
     sel = false;
     exnumber = 1;
     Cash->text = std::to_string(Prefs::getInt("myCash"));
-    // The bars' names come with the numbers they show.
-    for (std::size_t i = 0; i < infoLabels.size() && i < RobotStats::kStats; ++i)
-        if (Text* label = infoLabels[i].get())
-            label->text = std::string(RobotStats::label(static_cast<RobotStats::Stat>(i)));
+    if (infoBars.size() >= RobotStats::kStats) showStats(1); // update says what is missing
+}
+
+void excavatorselectionscript::showStats(int shown) {
+    if (infoBars.size() < RobotStats::kStats)
+        throw MissingReference("excavatorselectionscript.infoBars needs six stat bars");
+    // The bars' names come with the numbers they show; a robot without a gun shows none, not a
+    // weak one.
+    for (int i = 0; i < RobotStats::kStats; ++i) {
+        const auto stat = static_cast<RobotStats::Stat>(i);
+        const auto at = static_cast<std::size_t>(i);
+        infoBars[at]->setFillAmount(RobotStats::shownFill(shown, stat));
+        if (Text* label = at < infoLabels.size() ? infoLabels[at].get() : nullptr)
+            label->text = std::string(RobotStats::label(shown, stat));
+    }
 }
 
 void excavatorselectionscript::btnBack() { FrontEndScenes::loadRelative(*this, -1); }
@@ -64,10 +75,7 @@ void excavatorselectionscript::update() {
     // exnumber only ever moves one step within 1..6; the clamp keeps a stray value from
     // reaching past the tables.
     const int shown = exnumber < 1 ? 1 : (exnumber > 6 ? 6 : exnumber);
-    if (infoBars.size() < RobotStats::kStats)
-        throw MissingReference("excavatorselectionscript.infoBars needs six stat bars");
-    for (int i = 0; i < RobotStats::kStats; ++i)
-        infoBars[static_cast<std::size_t>(i)]->setFillAmount(RobotStats::fill(shown, static_cast<RobotStats::Stat>(i)));
+    showStats(shown);
     if (shown == 1 || Prefs::getInt("myCash") >= RobotStats::price(shown)) {
         Lock->setActive(false);
         sel = true;

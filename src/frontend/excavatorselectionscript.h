@@ -54,6 +54,7 @@ class excavatorselectionscript : public Behaviour {
     int displayed() const { return exnumber; }
 
 private:
+    void showStats(int robot);
     int exnumber = 1;
 };
 

@@ -27,22 +27,25 @@ constexpr std::array<Scale, RobotStats::kStats> kScales{{
 struct Robot {
     int price;
     const char* priceLabel;
+    bool gun;
     std::array<float, RobotStats::kStats> fills;
 };
 
 // In the order of the garage's display models, robot 1 first.
 constexpr std::array<Robot, RobotStats::kRobots> kTable{{
-    {0, " ", {0.3f, 0.1f, 0.2f, 0.35f, 0.3f, 0.2f}},
-    {300, "300 $", {0.35f, 0.1f, 0.25f, 0.4f, 0.35f, 0.25f}},
-    {1000, "1000 $", {0.5f, 0.3f, 0.35f, 0.6f, 0.45f, 0.35f}},
-    {2000, "2000 $", {0.7f, 0.6f, 0.5f, 0.75f, 0.7f, 0.8f}},
-    {3000, "3000 $", {0.9f, 0.93f, 0.82f, 0.91f, 0.85f, 0.95f}},
-    {4000, "4000 $", {0.95f, 0.96f, 0.88f, 0.94f, 0.89f, 0.97f}},
+    {0, " ", false, {0.3f, 0.1f, 0.2f, 0.35f, 0.3f, 0.2f}},
+    {300, "300 $", false, {0.35f, 0.1f, 0.25f, 0.4f, 0.35f, 0.25f}},
+    {1000, "1000 $", true, {0.5f, 0.3f, 0.35f, 0.6f, 0.45f, 0.35f}},
+    {2000, "2000 $", true, {0.7f, 0.6f, 0.5f, 0.75f, 0.7f, 0.8f}},
+    {3000, "3000 $", true, {0.9f, 0.93f, 0.82f, 0.91f, 0.85f, 0.95f}},
+    {4000, "4000 $", true, {0.95f, 0.96f, 0.88f, 0.94f, 0.89f, 0.97f}},
 }};
 
 const Robot& robotAt(int robot) {
     return kTable[static_cast<std::size_t>(std::clamp(robot, 1, RobotStats::kRobots) - 1)];
 }
+
+bool gunStat(RobotStats::Stat stat) { return stat == RobotStats::Gun || stat == RobotStats::FireRate; }
 
 } // namespace
 
@@ -59,5 +62,13 @@ float RobotStats::value(int robot, Stat stat) {
 }
 
 std::string_view RobotStats::label(Stat stat) { return kScales[static_cast<std::size_t>(stat)].label; }
+
+bool RobotStats::hasGun(int robot) { return robotAt(robot).gun; }
+
+float RobotStats::shownFill(int robot, Stat stat) { return gunStat(stat) && !hasGun(robot) ? 0.0f : fill(robot, stat); }
+
+std::string_view RobotStats::label(int robot, Stat stat) {
+    return stat == Gun && !hasGun(robot) ? std::string_view("No gun") : label(stat);
+}
 
 } // namespace zk

@@ -27,8 +27,14 @@ public:
     static std::string_view priceLabel(int robot);
     static float fill(int robot, Stat stat);
     static float value(int robot, Stat stat);
+    // Robots 1 and 2 fight with their fists alone: their gun fills only keep the scale running.
+    static bool hasGun(int robot);
+    // What the garage shows of a stat: the fill, or an empty bar for a gun the robot lacks.
+    static float shownFill(int robot, Stat stat);
     // What the garage writes beside each bar.
     static std::string_view label(Stat stat);
+    // The same for one robot: its Gun bar says it has none.
+    static std::string_view label(int robot, Stat stat);
 };
 
 } // namespace zk

@@ -48,6 +48,7 @@ protected:
 
     void showRobot(int n) {
         while (garage->displayed() < n) garage->btnRight();
+        while (garage->displayed() > n) garage->btnLeft();
         frame();
     }
 
@@ -77,8 +78,9 @@ TEST_F(GarageTest, AvailabilityFollowsTheCashAndThePrice) {
         std::array<float, 6> stats;
     };
     const std::array<Robot, 6> robots{{
-        {0, " ", {0.3f, 0.1f, 0.2f, 0.35f, 0.3f, 0.2f}},
-        {300, "300 $", {0.35f, 0.1f, 0.25f, 0.4f, 0.35f, 0.25f}},
+        // Robots 1 and 2 carry no gun: their gun bars are empty.
+        {0, " ", {0.3f, 0, 0, 0.35f, 0.3f, 0.2f}},
+        {300, "300 $", {0.35f, 0, 0, 0.4f, 0.35f, 0.25f}},
         {1000, "1000 $", {0.5f, 0.3f, 0.35f, 0.6f, 0.45f, 0.35f}},
         {2000, "2000 $", {0.7f, 0.6f, 0.5f, 0.75f, 0.7f, 0.8f}},
         {3000, "3000 $", {0.9f, 0.93f, 0.82f, 0.91f, 0.85f, 0.95f}},
@@ -108,8 +110,16 @@ TEST_F(GarageTest, AvailabilityFollowsTheCashAndThePrice) {
 
 TEST_F(GarageTest, EachBarIsNamedForTheStatItShows) {
     openGarage();
-    const std::array<const char*, 6> names{"Armour", "Gun", "Fire rate", "Speed", "Strength", "Repair"};
-    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(garage->infoLabels[i]->text, names[i]);
+    const std::array<const char*, 6> armed{"Armour", "Gun", "Fire rate", "Speed", "Strength", "Repair"};
+    std::array<const char*, 6> unarmed = armed;
+    unarmed[1] = "No gun";
+    // Back and forth, so that a label left from the robot before would show.
+    for (int n : {1, 2, 3, 6, 3, 2, 1}) {
+        SCOPED_TRACE("robot " + std::to_string(n));
+        showRobot(n);
+        const auto& names = n <= 2 ? unarmed : armed;
+        for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(garage->infoLabels[i]->text, names[i]);
+    }
 }
 
 TEST_F(GarageTest, TakingAnAffordableRobotGoesOnToLevelSelectAndSpendsNothing) {

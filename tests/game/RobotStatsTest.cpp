@@ -68,6 +68,7 @@ TEST(RobotStatsTest, TheMissionGivesThePlayedRobotItsNumbers) {
         EXPECT_EQ(robot.getComponent<FightController>()->blow, S::value(c.played, S::Strength));
         const auto* gun = robot.getComponent<PLayerFireController>();
         ASSERT_EQ(gun != nullptr, c.played >= 3) << "robots 3 to 6 carry the gun";
+        EXPECT_EQ(S::hasGun(c.played), gun != nullptr) << "the garage's table says the same";
         if (gun) {
             EXPECT_EQ(gun->damage, S::value(c.played, S::Gun));
             EXPECT_EQ(gun->fireRate, S::value(c.played, S::FireRate));
