@@ -20,6 +20,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -94,9 +96,16 @@ public:
     void removeSystem(WorldSystem* s);
     const std::vector<WorldSystem*>& systems() const { return systems_; }
     // The added system of that type, or nullptr: how components reach physics, navigation ...
+    // Components ask on every ray cast and every enable: a final type is told by its type_info
+    // alone, without a walk of the class hierarchy for each system that is not it.
     template <class S> S* system() const {
-        for (WorldSystem* s : systems_)
-            if (auto* t = dynamic_cast<S*>(s)) return t;
+        for (WorldSystem* s : systems_) {
+            if constexpr (std::is_final_v<S>) {
+                if (typeid(*s) == typeid(S)) return static_cast<S*>(s);
+            } else if (auto* t = dynamic_cast<S*>(s)) {
+                return t;
+            }
+        }
         return nullptr;
     }
 

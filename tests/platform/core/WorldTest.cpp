@@ -366,4 +366,23 @@ TEST(WorldSystems, EitherMayGoFirst) {
     EXPECT_EQ(late.world(), nullptr) << "a world that goes first lets its systems go";
 }
 
+// A final system is told by its exact type; a base class still finds whatever derives from it.
+TEST(WorldSystems, FoundByTheirType) {
+    struct Base : WorldSystem {};
+    struct Derived final : Base {};
+    struct Alone final : WorldSystem {};
+    struct Absent final : WorldSystem {};
+    World world;
+    Derived derived;
+    Alone alone;
+    world.addSystem(&derived);
+    world.addSystem(&alone);
+    EXPECT_EQ(world.system<Derived>(), &derived);
+    EXPECT_EQ(world.system<Base>(), &derived);
+    EXPECT_EQ(world.system<Alone>(), &alone);
+    EXPECT_EQ(world.system<Absent>(), nullptr);
+    world.removeSystem(&alone);
+    EXPECT_EQ(world.system<Alone>(), nullptr);
+}
+
 } // namespace zk
