@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/physics/CapsuleCollider.h"
 
 #include <functional>
 
@@ -94,6 +95,40 @@ TEST_F(PhysicsEventsTest, ATriggerThatIsNotThereRaisesNothing) {
         steps(30);
         EXPECT_EQ(zoneRef ? zoneLog.events : Strings{"enter mover"}, c.zoneEvents);
         EXPECT_EQ(moverLog.events, c.moverEvents);
+    }
+}
+
+// A ball hopping in and out of a standing capsule, as a shot does among a crowd: each hop out,
+// whether just clear of the capsule's box or far away, ends the touch it had inside.
+TEST_F(PhysicsEventsTest, ABallHoppingAboutACapsuleEntersAndExitsEachTime) {
+    struct Case {
+        const char* how;
+        bool ballIsTrigger, ballHasBody, capsuleHasBody;
+    };
+    const Case cases[] = {
+        {"trigger ball moved by a script", true, false, true},
+        {"trigger ball on a kinematic body", true, true, true},
+        {"solid ball through a trigger capsule", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        world.clear();
+        GameObject& g = object("capsule", Vec3(0, 1, 0));
+        auto* capsule = g.addComponent<CapsuleCollider>();
+        capsule->setRadius(0.5f);
+        capsule->setHeight(2);
+        capsule->setTrigger(!c.ballIsTrigger);
+        if (c.capsuleHasBody) body(g).isKinematic = true;
+        ContactLog& capsuleLog = log(g);
+        GameObject& b = object("ball", Vec3(-5, 1, 0));
+        sphere(b, 0.2f, c.ballIsTrigger);
+        if (c.ballHasBody) body(b).isKinematic = true;
+        // Touching while nearer than 0.7 to the axis; 0.75 leaves the two boxes just apart.
+        for (float x : {0.9f, 0.5f, 0.5f, 0.75f, 0.75f, 0.4f, 6.0f, 6.0f}) {
+            b.transform().setPosition(Vec3(x, 1, 0));
+            steps(1);
+        }
+        EXPECT_EQ(capsuleLog.events, (Strings{"enter ball", "exit ball", "enter ball", "exit ball"}));
     }
 }
 
