@@ -260,5 +260,52 @@ TEST_F(Keys, TheControlsPageAndThePauseDialogListEveryKey) {
     }
 }
 
+// A story mission: Space reads the briefing through and plays, Escape and P pause and resume, the
+// form strip's keys change the form and the fight keys fight in it.
+TEST_F(Keys, StoryMissionsHaveTheirKeys) {
+    open("level3");
+    for (int i = 0; i < 20 && !active("Canvas/HUD"); ++i) {
+        press(Key::Space);
+        frames(60);
+    }
+    ASSERT_TRUE(active("Canvas/HUD")) << "Space read the briefing and played";
+    for (Key k : {Key::Escape, Key::P}) {
+        SCOPED_TRACE(keyName(k));
+        press(k);
+        frames(10);
+        EXPECT_TRUE(active("Canvas/Paused")) << "pauses";
+        press(k);
+        frames(10);
+        EXPECT_FALSE(active("Canvas/Paused")) << "resumes";
+        EXPECT_TRUE(active("Canvas/HUD"));
+    }
+    struct Form {
+        Key key;
+        const char* panel;
+        Key fight;
+        const char* limb; // whose collider the fight key turns on, or "" for none
+    };
+    const Form forms[] = {
+        {Key::X, "Canvas/Controls/WolfBoy", Key::J, "WolfBoy/Model/Upper/ArmR/HandR"},
+        {Key::X, "Canvas/Controls/WolfBoy", Key::K, "WolfBoy/Model/LegR/FootR"},
+        {Key::C, "Canvas/Controls/Wolf", Key::J, "Wolf/Model/Head/Jaw"},
+        {Key::Z, "Canvas/Controls/Boy", Key::F, ""},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.panel);
+        press(f.key);
+        frames(90);
+        ASSERT_TRUE(active(f.panel)) << keyName(f.key) << " changes the form";
+        press(f.fight);
+        if (*f.limb) {
+            EXPECT_TRUE(colliderOn(f.limb)) << keyName(f.fight) << " fights";
+        }
+        frames(90);
+    }
+    auto* gun = world().findIncludingInactive("Boy")->getComponent<PLayerFireController>();
+    ASSERT_NE(gun, nullptr);
+    EXPECT_TRUE(gun->bulletClone) << "F shoots";
+}
+
 } // namespace
 } // namespace zk

@@ -6,11 +6,19 @@ canvas scales by the geometric mean of width and height (match 0.5), which makes
 screen a canvas of 720 x 1280 units.
 """
 import make_gameplay as g
-from make_gameplay import ui, image, label, button, round_button, pill_button, comp, ref, call, find_comp, INK, GOLD, PANEL
+from make_gameplay import ui, image, label, button, round_button, pill_button, comp, ref, call, find_comp, keyed, INK, GOLD, PANEL
 
 CAM = "Main Camera"
 DIM = [0.02, 0.03, 0.06, 0.72]
 WIDE = 680
+# The form strip's keys, in the strip's order from the left, as its cells are: no key of the robot
+# missions does the same, and none of these is taken in a story mission.
+FORM_KEYS = {"Boy": "z", "WolfBoy": "x", "Wolf": "c"}
+
+
+def form_keyed(o, form):
+    o["components"].append(comp("KeyShortcut", key=FORM_KEYS[form]))
+    return o
 
 
 def dlg(op, arg_type=None, **args):
@@ -21,7 +29,8 @@ def hud(rule_kind):
     """heathBar: health, blood, kills and animals, shown by play."""
     corner = hud_corner(rule_kind)
     # The portrait, the pause button and the minimap come with it at play.
-    pause = button("Pause", "iconPause", [dlg("Pause")], anchor=(0, 0), pivot=(0, 1), pos=(0, -12), size=(52, 52))
+    pause = keyed(button("Pause", "iconPause", [dlg("Pause")], anchor=(0, 0), pivot=(0, 1), pos=(0, -12), size=(52, 52)),
+                  "pause")
     face = ui("Face", anchor=(0, 0), pivot=(0, 0), pos=(0, 0), size=(96, 96), comps=[image("faceBoy", raycast=False)])
     # Below the top-left 320 x 50, which the advert banner keeps for itself on every screen.
     return ui("HUD", stretch=True, active=False, children=[ui("Corner", anchor=(0, 1), pivot=(0, 1), pos=(16, -66),
@@ -83,22 +92,25 @@ def panels():
     children = [
         ui("Boy", stretch=True, children=[
             stick(boy, "Boy"),
-            round_button("Fire", "#e0463c", "SHOOT", [call("Boy", "PLayerFireController", "Shoot")], br, (-110, 120),
-                         150, 30)]),
+            keyed(round_button("Fire", "#e0463c", "SHOOT", [call("Boy", "PLayerFireController", "Shoot")], br,
+                               (-110, 120), 150, 30), "fire")]),
         ui("WolfBoy", stretch=True, active=False, children=[
             stick(wboy, "WolfBoy"),
-            round_button("Punch", "#e0463c", "PUNCH",
-                         [call("WolfBoy", "FightController", "Punch", "bool", boolArg=False)], br, (-220, 90), 118, 24),
-            round_button("Jab", "#f2863b", "CLAW",
-                         [call("WolfBoy", "FightController", "Punch2", "bool", boolArg=False)], br, (-90, 200), 104, 24),
-            round_button("Kick", "#f2c230", "KICK", [call("WolfBoy", "FightController", "Kick")], br, (-90, 76), 104,
-                         24, "#3a2a00")]),
+            keyed(round_button("Punch", "#e0463c", "PUNCH",
+                               [call("WolfBoy", "FightController", "Punch", "bool", boolArg=False)], br, (-220, 90), 118,
+                               24), "punch"),
+            keyed(round_button("Jab", "#f2863b", "CLAW",
+                               [call("WolfBoy", "FightController", "Punch2", "bool", boolArg=False)], br, (-90, 200), 104,
+                               24), "jab"),
+            keyed(round_button("Kick", "#f2c230", "KICK", [call("WolfBoy", "FightController", "Kick")], br, (-90, 76),
+                               104, 24, "#3a2a00"), "kick")]),
         ui("Wolf", stretch=True, active=False, children=[
             stick(wolf, "Wolf"),
-            round_button("Bite", "#b0303a", "BITE", [call("Wolf", "FightController", "Punch", "bool", boolArg=True)],
-                         br, (-110, 110), 140, 30),
-            round_button("Pounce", "#f2863b", "POUNCE", [call("Wolf", "FightController", "Kick")], br, (-250, 70), 100,
-                         22)]),
+            # The wolf's bite is its punch and its pounce its kick, on the same keys.
+            keyed(round_button("Bite", "#b0303a", "BITE", [call("Wolf", "FightController", "Punch", "bool", boolArg=True)],
+                               br, (-110, 110), 140, 30), "punch"),
+            keyed(round_button("Pounce", "#f2863b", "POUNCE", [call("Wolf", "FightController", "Kick")], br, (-250, 70),
+                               100, 22), "kick")]),
     ]
     return ui("Controls", stretch=True, active=False, children=children)
 
@@ -108,11 +120,14 @@ def form_strip():
     children: the strip comes with play and goes with every dialog, as the fire button does."""
     cell = (84, 84)
     return ui("Forms", anchor=(1, 1), pivot=(0.5, 1), pos=(-240, -178), size=cell, active=False,
-              comps=[image("faceWolfBoy"), comp("Button", onClick=[dlg("TransfarmWBoy")])], children=[
+              comps=[image("faceWolfBoy"), comp("Button", onClick=[dlg("TransfarmWBoy")]),
+                     comp("KeyShortcut", key=FORM_KEYS["WolfBoy"])], children=[
         ui("Boy", anchor=(0.5, 0.5), pos=(-94, 0), size=cell,
-           comps=[image("faceBoy", color=[0.5, 0.5, 0.5, 1]), comp("Button", onClick=[dlg("TransfarmSimple")])]),
+           comps=[image("faceBoy", color=[0.5, 0.5, 0.5, 1]), comp("Button", onClick=[dlg("TransfarmSimple")]),
+                  comp("KeyShortcut", key=FORM_KEYS["Boy"])]),
         ui("Wolf", anchor=(0.5, 0.5), pos=(94, 0), size=cell,
-           comps=[image("faceWolf"), comp("Button", onClick=[dlg("TransfarmWolf")])]),
+           comps=[image("faceWolf"), comp("Button", onClick=[dlg("TransfarmWolf")]),
+                  comp("KeyShortcut", key=FORM_KEYS["Wolf"])]),
         label("Hint", "CHANGE", 18, INK, anchor=(0.5, 0), pivot=(0.5, 1), pos=(0, -4), box=(270, 24)),
     ])
 
@@ -136,8 +151,8 @@ def briefing(title, story, tips, statement, portrait):
                   align="MiddleLeft"),
             label("Words", words, 25, INK, anchor=(0, 1), pivot=(0, 1), pos=(150, -84), box=(505, 210),
                   align="UpperLeft"),
-            button("Next", "buttonGreen", [dlg(op)], anchor=(1, 0), pivot=(1, 0), pos=(-24, 22), size=(230, 70),
-                   caption=caption, caption_size=30)])
+            keyed(button("Next", "buttonGreen", [dlg(op)], anchor=(1, 0), pivot=(1, 0), pos=(-24, 22), size=(230, 70),
+                         caption=caption, caption_size=30), "skip")])
 
     rig = ui("Briefing", size=(WIDE, 400), scale=[k, k, 1], children=[
         card("Story", 0, title, story, "skip1", "NEXT"),
@@ -154,8 +169,8 @@ def briefing(title, story, tips, statement, portrait):
                                    comp("Missions", enabled=False, clip="click", sceneStatement=statement,
                                         missionText=ref("Canvas/Mission/Label"),
                                         audioSource=ref("Canvas/Mission/Typewriter", "AudioSource"))]),
-        button("Play", "buttonGreen", [dlg("Play")], anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 26), size=(280, 80),
-               caption="PLAY", caption_size=40),
+        keyed(button("Play", "buttonGreen", [dlg("Play")], anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 26), size=(280, 80),
+                     caption="PLAY", caption_size=40), "play"),
     ])
     return rig, mission
 
@@ -164,12 +179,16 @@ def dim(name, children, active=False):
     return ui(name, stretch=True, active=active, comps=[image(color=DIM)], children=children)
 
 
+ROW_KEYS = {"Restart": "retry", "Home": "home", "Levels": "levels", "Next": "levels"}
+
+
 def row(buttons, y=34):
     out = []
     n = len(buttons)
     for i, (nm, sprite, caption, op) in enumerate(buttons):
-        out.append(button(nm, sprite, [dlg(op)], anchor=(0.5, 0), pivot=(0.5, 0), pos=((i - (n - 1) / 2) * 200, y),
-                          size=(180, 74), caption=caption, caption_size=28))
+        out.append(keyed(button(nm, sprite, [dlg(op)], anchor=(0.5, 0), pivot=(0.5, 0),
+                                pos=((i - (n - 1) / 2) * 200, y), size=(180, 74), caption=caption, caption_size=28),
+                         ROW_KEYS[nm]))
     return out
 
 
@@ -206,8 +225,8 @@ def dialogs(win_words, board=False):
     # Resume, then the settings, above the row of retry and home (whose tops are 108 up from the bottom).
     paused = g.obj("Paused", active=False, children=[panel_box("Panel", (520, 420), [
         label("Title", "PAUSED", 50, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -28), box=(480, 66)),
-        button("Resume", "buttonGreen", [dlg("Btn_Resume")], anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -112),
-               size=(300, 80), caption="RESUME", caption_size=34),
+        keyed(button("Resume", "buttonGreen", [dlg("Btn_Resume")], anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -112),
+                     size=(300, 80), caption="RESUME", caption_size=34), "resume"),
         g.settings_button(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -208), size=(300, 60),
                           path="Canvas/Paused/Panel/Settings")] + row([retry, home]))])
     loading = dim("Loading", [label("Text", "LOADING...", 54, GOLD, box=(600, 90))])
