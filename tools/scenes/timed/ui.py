@@ -192,6 +192,35 @@ def row(buttons, y=34):
     return out
 
 
+# The keys the buttons do not show, as the robot missions' pause dialog lists its own: each row's
+# keys (the text, and for rebindable ones the actions whose keys KeyLegend shows as bound) and what
+# they do.
+LEGEND = [
+    (("W A S D", "walkForward turnLeft walkBack turnRight", " "), "walk, turn"),
+    (("F", "fire", None), "shoot (boy)"),
+    (("J   L   K", "punch jab kick", None), "punch, claw, kick"),
+    (("J   K", "punch kick", None), "bite, pounce (wolf)"),
+    (("   ".join(k.upper() for k in FORM_KEYS.values()), None, None), "boy, wolf boy, wolf"),
+    (("Esc or P", None, None), "pause, resume"),
+]
+
+
+def key_legend(top):
+    out = []
+    for i, ((keys, actions, joiner), action) in enumerate(LEGEND):
+        y = top - 31 * i
+        keys_label = label("Keys%d" % i, keys, 22, GOLD, anchor=(0, 1), pivot=(0, 1), pos=(24, y), box=(190, 30),
+                           align="MiddleRight")
+        if actions:
+            fields = {"actions": actions}
+            if joiner is not None:
+                fields["joiner"] = joiner
+            keys_label["components"].append(comp("KeyLegend", **fields))
+        out += [keys_label, label("Action%d" % i, action, 22, INK, anchor=(0, 1), pivot=(0, 1), pos=(230, y),
+                                  box=(270, 30), align="MiddleLeft")]
+    return out
+
+
 def dialogs(win_words, board=False):
     retry = ("Restart", "button", "RETRY", "Btn_Restart")
     home = ("Home", "buttonBlue", "HOME", "Home")
@@ -222,13 +251,14 @@ def dialogs(win_words, board=False):
                                                               [retry, home, levels])])
     timesup = g.obj("TimesUp", active=False, children=[card("TIME'S UP", "#ffb14a", "Be quicker next time.",
                                                             [retry, home, levels])])
-    # Resume, then the settings, above the row of retry and home (whose tops are 108 up from the bottom).
-    paused = g.obj("Paused", active=False, children=[panel_box("Panel", (520, 420), [
+    # Resume, then the settings and the keys, above the row of retry and home (whose tops are 108 up
+    # from the bottom).
+    paused = g.obj("Paused", active=False, children=[panel_box("Panel", (520, 600), [
         label("Title", "PAUSED", 50, GOLD, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -28), box=(480, 66)),
         keyed(button("Resume", "buttonGreen", [dlg("Btn_Resume")], anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -112),
                      size=(300, 80), caption="RESUME", caption_size=34), "resume"),
         g.settings_button(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -208), size=(300, 60),
-                          path="Canvas/Paused/Panel/Settings")] + row([retry, home]))])
+                          path="Canvas/Paused/Panel/Settings")] + key_legend(-280) + row([retry, home]))])
     loading = dim("Loading", [label("Text", "LOADING...", 54, GOLD, box=(600, 90))])
     find_comp(loading, "Image")["fields"]["color"] = [0.03, 0.05, 0.1, 0.96]
     return [dim("AllBG", []), paused, success, failed, gameover, timesup, loading]
